@@ -12,6 +12,7 @@
 #include "appkit/AlertPanels.h"
 #include "appkit/Application.h"
 #include "appkit/Button.h"
+#include "appkit/ClipView.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Font.h"
 #include "appkit/MenuItem.h"
@@ -85,10 +86,40 @@ void QVReportGroupItemTable::awakeFromNib(const std::vector<std::string>& titles
         column->setMaxWidth(size.width);
     }
     table_->setColumnAutoresizingStyle(1);
+    fitKeyColumn();
     if (removeButton_) {
         removeButton_->setTarget(&editor_);
         removeButton_->setAction(removeAction);
     }
+}
+
+void QVReportGroupItemTable::fitKeyColumn() {
+    // The value column is as wide as its longest choice and the reorder
+    // column as its handles: when they do not all fit beside the scroller,
+    // the key column gives way down to what a token's name ("Rental: Date
+    // Out") needs, and the value column the rest, so that both end inside
+    // the list.
+    constexpr float keyWidthForAName = 110;
+    auto* clip = dynamicCast<ClipView>(table_->superview());
+    TableColumn* key = table_->tableColumnWithIdentifier(String::with("key").get());
+    TableColumn* value = table_->tableColumnWithIdentifier(String::with(list_.valueColumn).get());
+    if (!clip || !key || !value) return;
+    // A name cut short ends in an ellipsis on its one line.
+    key->dataCell()->setWraps(false);
+    key->dataCell()->setLineBreakMode(LineBreakMode::TruncatingTail);
+    float used = 0;
+    for (const Ref<TableColumn>& column : table_->tableColumns())
+        used += column->width() + table_->intercellSpacing().width;
+    float over = used - clip->bounds().size.width;
+    if (over <= 0) return;
+    const float keyCut = std::clamp(key->width() - keyWidthForAName, 0.0f, over);
+    key->setWidth(key->width() - keyCut);
+    over -= keyCut;
+    if (over <= 0) return;
+    const float valueWidth = value->width() - over;
+    value->setMinWidth(valueWidth);
+    value->setMaxWidth(valueWidth);
+    value->setWidth(valueWidth);
 }
 
 void QVReportGroupItemTable::reload() {

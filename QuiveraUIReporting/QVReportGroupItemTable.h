@@ -73,6 +73,8 @@ public:
                       ns::SEL removeAction, const std::string& headerOfKeyColumn);
     void reload();
     void updateRemoveButton();
+    // Narrows the "key" column so that every column shows within the list.
+    void fitKeyColumn();
 
     // Without a selected group a beep and nothing else.
     void removeItemAtIndex(long index);

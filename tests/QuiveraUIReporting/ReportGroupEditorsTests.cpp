@@ -19,6 +19,7 @@
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseMergeToken.h"
 #include "appkit/Button.h"
+#include "appkit/ClipView.h"
 #include "appkit/DragSession.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
@@ -334,4 +335,20 @@ TEST_F(ReportGroupEditors, ADropIsRefusedWhenTheGroupChangedWhileTheTokenHovered
         EXPECT_EQ(lastGroupStep(keptMaster.get()), std::nullopt);
         EXPECT_EQ(lastGroupStep(detail), std::nullopt);
     }
+}
+
+// The break list's columns (reorder handles, token, condition pop-up) all end
+// inside the list beside its scroller, the token's name keeping room for
+// "Customer: Last Name"-like names, and the condition column for its pop-up.
+TEST_F(ReportGroupEditors, TheBreakListsColumnsEndInsideTheList) {
+    auto* breaks = dynamicCast<QVReportGroupBreakItemEditor>(showEditor("Break Items"));
+    ASSERT_TRUE(breaks);
+    KLTDragInsertionTableView* table = breaks->breakControlTableView();
+    auto* clip = dynamicCast<ClipView>(table->superview());
+    ASSERT_TRUE(clip);
+    float used = 0;
+    for (const Ref<TableColumn>& column : table->tableColumns()) used += column->width() + table->intercellSpacing().width;
+    EXPECT_LE(used, clip->bounds().size.width);
+    EXPECT_GE(table->tableColumnWithIdentifier(String::with("key").get())->width(), 100);
+    EXPECT_GE(table->tableColumnWithIdentifier(String::with("comparisonName").get())->width(), 60);
 }

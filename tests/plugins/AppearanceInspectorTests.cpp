@@ -509,3 +509,16 @@ TEST_F(AppearancePane, AStyleCellDrawsTheSampleOrACrossedBox) {
 }
 
 } // namespace
+
+// A linear blend's row names its kind on its one line: the Type column is wide
+// enough for "Linear Blend" and its text never wraps into a line the row
+// cannot show; the Sample column keeps its place.
+TEST_F(AppearancePane, TheTypeColumnShowsLinearBlendOnOneLine) {
+    restyle({ZNRGraphicLinearBlendStyle::linearBlendStyle()});
+    TableColumn* type = column("type");
+    Ref<Cell> measure = dynamicCast<Cell>(type->dataCell()->copy());
+    measure->setStringValue(ZNRGraphicLinearBlendStyle::linearBlendStyle()->typeDescription());
+    EXPECT_GE(type->width(), measure->cellSize().width);
+    EXPECT_FALSE(type->dataCell()->wraps());
+    EXPECT_EQ(type->width() + column("info")->width(), 130);
+}

@@ -9,6 +9,10 @@
 #include "QVStyleTableView.h"
 
 #include "QVKApplication/scrolling/KLTAccessoryScrollView.h"
+#include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicLinearBlendStyle.h"
+#include "QuiveraEngine/styles/ZNRGraphicRadialBlendStyle.h"
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"
@@ -16,9 +20,12 @@
 #include "appkit/PopUpButton.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableHeaderCell.h"
+#include "appkit/TextFieldCell.h"
 #include "appkit/Window.h"
 #include "foundation/text/String.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 using namespace ns;
@@ -31,6 +38,20 @@ Ref<QVStyleDragMatrix> appearanceWell(float x) {
     Ref<QVStyleDragMatrix> well = QVStyleDragMatrix::withFrame(Rect{{x, 402}, {44, 28}});
     well->setCellSize({44, 28});
     return well;
+}
+
+// The widest kind of style the wells make ("Linear Blend") as `cell` draws it.
+float appearanceWidestType(Cell* cell) {
+    Ref<Cell> measure = dynamicCast<Cell>(cell->copy());
+    float widest = 0;
+    for (const Ref<ZNRGraphicStyle>& style :
+         {Ref<ZNRGraphicStyle>(ZNRGraphicLineStyle::strokeStyle()), Ref<ZNRGraphicStyle>(ZNRGraphicFillStyle::fillStyle()),
+          Ref<ZNRGraphicStyle>(ZNRGraphicLinearBlendStyle::linearBlendStyle()),
+          Ref<ZNRGraphicStyle>(ZNRGraphicRadialBlendStyle::radialBlendStyle())}) {
+        measure->setStringValue(style->typeDescription());
+        widest = std::max(widest, std::ceil(measure->cellSize().width));
+    }
+    return widest;
 }
 
 void buildAppearancePane(NibBuilder& nib) {
@@ -61,8 +82,20 @@ void buildAppearancePane(NibBuilder& nib) {
         column->headerCell()->setStringValue(QVAppearanceInspectorString(c.title));
         column->setWidth(c.width);
         column->setEditable(std::string(c.identifier) == "info");
+        // A row is one line high: a text wider than its column is cut with an
+        // ellipsis instead of wrapping into a second line the row cannot show.
+        column->dataCell()->setWraps(false);
+        column->dataCell()->setLineBreakMode(LineBreakMode::TruncatingTail);
         table->addTableColumn(column.get());
     }
+    // The Type column takes what "Linear Blend" needs from the Info column,
+    // whose lengths ("0.083 in") are shorter; the Sample column stays put.
+    TableColumn* type = table->tableColumns()[0].get();
+    TableColumn* info = table->tableColumns()[1].get();
+    const float both = type->width() + info->width();
+    const float typeWidth = std::clamp(appearanceWidestType(type->dataCell()) + 4, type->width(), both - 48);
+    type->setWidth(typeWidth);
+    info->setWidth(both - typeWidth);
     scroll->setDocumentView(table.get());
 
     Ref<Box> editorBox = make<Box>(Rect{{8, 8}, {254, 160}});

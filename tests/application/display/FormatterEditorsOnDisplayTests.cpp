@@ -4,7 +4,8 @@
 // selects each box, shows the token formatter pane from Window > Inspector,
 // chooses formatter classes in the pane's pop-up from the keyboard (Space,
 // arrows, Return) and edits each editor by mouse, Tab, Space and Return. The
-// document saved after each edit holds what was edited.
+// document saved after each edit holds what was edited and prints the token's
+// value as its formatter now makes it.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "tools/xvfb_display.h"
@@ -25,12 +26,15 @@
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupMergeToken.h"
 #include "appkit/Color.h"
 #include "appkit/MutableAttributedString.h"
 #include "foundation/values/NumberFormatter.h"
+
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,6 +90,19 @@ ns::Ref<ns::Formatter> formatterRoadSaved(const fs::path& document, const std::s
         return token ? ns::Ref<ns::Formatter>(token->formatter()) : nullptr;
     }
     return nullptr;
+}
+
+// The printed line of the saved document that begins with `words`: the
+// box's own words and its token's value as the print shows it; empty when
+// the document does not print or no line begins so.
+std::string formatterRoadPrinted(const fs::path& document, const std::string& words, std::string& error) {
+    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
+    if (!ZNRDocumentPackage::read(saved.get(), document.string(), &error)) return {};
+    const fs::path pdf = document.parent_path() / "Printed.pdf";
+    if (ZNRPrintDocumentToPDFFile(saved.get(), pdf.string(), &error) != ZNRMergePrinter::Result::printed) return {};
+    for (const std::string& line : testsupport::pdfPageLines(pdf.string(), 1))
+        if (line.starts_with(words)) return line;
+    return {};
 }
 
 void formatterRoadControl(xvfb::Client& client, const char* key) {
@@ -146,6 +164,8 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
             },
             15);
     };
+    // What the saved document prints for a box.
+    auto printed = [&](const char* words) { return formatterRoadPrinted(run.document, words, run.error); };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height, &run.error))
@@ -197,12 +217,14 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     // "Number", the last item, then a common format, a negative format typed and Tab, red negatives.
     chooseFormatter(0, true);
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) { return ns::isa<ns::NumberFormatter>(f); })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: 1");
     clickPanel(50, 164 + 35 / 2);  // the second common format: "#,##0"
     run.settle();
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
         return number && number->positiveFormat() == "#,##0";
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: 1");
     retype(168, 272, "(#,##0)", "Tab");
     clickPanel(38, 389);  // negatives in red
     run.settle();
@@ -211,6 +233,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
         return number && number->negativeFormat() == "(#,##0)";
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: 1");
 
     // Number to words: style "Currency" from the keyboard, the sample shows it.
     chooseFormatter(4);
@@ -228,6 +251,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* words = ns::dynamicCast<KLTNumberToWordsFormatter>(f);
         return words && words->wordFormatStyle() == KLTNumberToWordsFormatter::KLTCurrencyStyle;
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: one dollar");
 
     // Roman numerals in lower case.
     chooseFormatter(5);
@@ -237,6 +261,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* roman = ns::dynamicCast<KLTRomanNumeralFormatter>(f);
         return roman && !roman->isUppercase();
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: i");
 
     // A duration format typed; then the hours formatter's string for zero.
     chooseFormatter(6);
@@ -245,22 +270,26 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* interval = ns::dynamicCast<KLTTimeIntervalFormatter>(f);
         return interval && !ns::isa<KLTTimeIntervalHoursFormatter>(f) && interval->format() == "%M min";
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: 0 min");
     chooseFormatter(7);
     retype(168, 364, "none");
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* hours = ns::dynamicCast<KLTTimeIntervalHoursFormatter>(f);
         return hours && hours->stringForZero() == "none";
     })) << run.error;
+    EXPECT_EQ(printed("Pages"), "Pages: 0:01");
 
     // Memory size, enumeration and key-value: chosen (their tables are the classes').
-    const std::pair<int, std::function<bool(ns::Formatter*)>> chosen[] = {
-        {3, [](ns::Formatter* f) { return ns::isa<KLTMemorySizeFormatter>(f); }},
-        {1, [](ns::Formatter* f) { return ns::isa<KLTEnumerationFormatter>(f); }},
-        {2, [](ns::Formatter* f) { return ns::isa<KLTKeyValueFormatter>(f); }},
+    // Without a table of their own the two table formatters print the number as it is.
+    const std::tuple<int, std::function<bool(ns::Formatter*)>, const char*> chosen[] = {
+        {3, [](ns::Formatter* f) { return ns::isa<KLTMemorySizeFormatter>(f); }, "Pages: 1 byte"},
+        {1, [](ns::Formatter* f) { return ns::isa<KLTEnumerationFormatter>(f); }, "Pages: 1"},
+        {2, [](ns::Formatter* f) { return ns::isa<KLTKeyValueFormatter>(f); }, "Pages: 1"},
     };
-    for (const auto& [downs, holds] : chosen) {
+    for (const auto& [downs, holds, shown] : chosen) {
         chooseFormatter(downs);
         EXPECT_TRUE(savedHolds("Pages", holds)) << downs << " " << run.error;
+        EXPECT_EQ(printed("Pages"), shown);
     }
 
     // The text box: the value's colour carried over, upper case.
@@ -273,6 +302,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* text = ns::dynamicCast<KLTAttributedStringFormatter>(f);
         return text && text->setColour();
     })) << run.error;
+    EXPECT_EQ(printed("Name"), "Name: Tokens.qvdoc");
     chooseFormatter(-4);
     clickPanel(78, 349);
     run.settle();
@@ -280,6 +310,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
     })) << run.error;
+    EXPECT_EQ(printed("Name"), "Name: TOKENS.QVDOC");
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
@@ -423,6 +454,7 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
         std::function<void()> edit;
         std::function<bool(ns::Formatter*)> holds;
         const char* shot;
+        const char* printed;  // the box's line in the print
     };
     // The table pop-up of the enumeration and key-value editors, by its row.
     auto chooseTable = [&](int row) { chooseRow(164, 225, row); };
@@ -432,20 +464,20 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
              auto* table = ns::dynamicCast<KLTEnumerationFormatter>(f);
              return table && table->dictionaryName() == "Weekdays";
          },
-         "enumeration-editor.png"},
+         "enumeration-editor.png", "Pages: Sunday"},
         {1, "Name", KeyValue, [&] { chooseTable(1); },
          [](ns::Formatter* f) {
              auto* table = ns::dynamicCast<KLTKeyValueFormatter>(f);
              return table && table->dictionaryName() == "Currencies";
          },
-         "key-value-editor.png"},
+         "key-value-editor.png", "Name: Tables.qvdoc"},
         {1, "Name", URL,
          [&] {
              // The format typed and Return; a directive appended from the pull-down by the mouse.
              // The pane grows upwards by its examples table, 96 points.
              fieldClick(164, 236);
              formatterRoadControl(client, "a");
-             formatterRoadType(client, "%h");
+             formatterRoadType(client, "Host %h");
              client.tap("Return");
              formatterRoadQuiet(client, *run.panel);
              // The directives below the pull-down's heading: "%a", "%s", "%u", "%h", "%p".
@@ -453,9 +485,9 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
          },
          [](ns::Formatter* f) {
              auto* url = ns::dynamicCast<KLTURLFormatter>(f);
-             return url && url->urlFormatString() == "%h%p";
+             return url && url->urlFormatString() == "Host %h%p";
          },
-         "url-editor.png"},
+         "url-editor.png", "Name: Host"},
         {2, "Rows", List,
          [&] {
              // Between (committed with Tab) and before the last (with Return).
@@ -472,7 +504,8 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
              auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
              return list && list->memberSeparator() == "/ " && list->lastMemberSeparator() == " or ";
          },
-         "list-editor.png"},
+         // With no rows to list the token prints the list's string for nothing, empty.
+         "list-editor.png", "Rows:"},
     };
     int shownBox = 0;
     for (const EditorRoad& road : roads) {
@@ -482,6 +515,7 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
         formatterRoadQuiet(client, *run.panel);
         shoot(road.shot);
         EXPECT_TRUE(savedHolds(road.words, road.holds)) << road.shot << " " << run.error;
+        EXPECT_EQ(formatterRoadPrinted(run.document, road.words, run.error), road.printed) << road.shot;
     }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
