@@ -91,6 +91,24 @@ option(QUIVERA_TESTS_PER_PROCESS "Run each test in a process of its own" OFF)
 set(QUIVERA_FLAKY_TESTS ${CMAKE_BINARY_DIR}/flaky-tests.txt)
 set(QUIVERA_RERUN_FAILED_TESTS ${CMAKE_SOURCE_DIR}/scripts/rerun-failed-tests ${QUIVERA_FLAKY_TESTS} --)
 
+# quivera_test_resources(TEST LABEL)
+# What a test process holds while it runs, for CTest run with a resource
+# specification (scripts/test writes one): a display process ("display"
+# label) one of the "displays" slots, any other one of the "cpus" slots. A
+# display process spends most of its time waiting for the program it drives
+# to draw, so counting it as a processor left one of two cores idle for the
+# whole of CI's test step; the two pools let the computing processes run
+# beside the displays. Without a specification CTest ignores the groups.
+function(quivera_test_resources test label)
+  if(label STREQUAL "display")
+    # The display processes are the longest: CTest starts them first (a
+    # fresh build has no timings of its own), so none is left to run alone at the end.
+    set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "displays:1" COST 1000)
+  else()
+    set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS "cpus:1")
+  endif()
+endfunction()
+
 function(quivera_tests name folder)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
@@ -135,11 +153,7 @@ function(quivera_tests name folder)
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${test};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       LABELS "${ARG_LABEL}")
-    if(ARG_LABEL STREQUAL "display")
-      # The display shards are the longest processes: CTest starts them first
-      # (a fresh build has no timings of its own), so none is left to run alone at the end.
-      set_tests_properties(${test} PROPERTIES COST 1000)
-    endif()
+    quivera_test_resources(${test} "${ARG_LABEL}")
     set_property(GLOBAL APPEND PROPERTY ${name}_PROCESSES ${test})
   endforeach()
 endfunction()
@@ -167,12 +181,14 @@ endfunction()
 # The tests of SUITE in PROGRAM run as a process of their own, with a time
 # limit of their own, and the program's other processes leave them out: for
 # tests whose fault is taking too long, which the limit of a whole program
-# would hide.
+# would hide. The process keeps the program's label.
 function(quivera_time_limited_tests program suite seconds)
   get_property(processes GLOBAL PROPERTY ${program}_PROCESSES)
   if(NOT processes)
     return() # one process per test: each already has its own limit
   endif()
+  list(GET processes 0 first)
+  get_test_property(${first} LABELS label)
   foreach(test ${processes})
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${suite}.*")
   endforeach()
@@ -181,4 +197,10 @@ function(quivera_time_limited_tests program suite seconds)
   set_tests_properties(${program}.${suite} PROPERTIES
     ENVIRONMENT "QUIVERA_HOME=${CMAKE_BINARY_DIR}/test-home-${program}.${suite};QUIVERA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT ${seconds})
+  # The suite keeps its program's label (a display suite runs with the other displays).
+  if("${label}" STREQUAL "NOTFOUND")
+    set(label "")
+  endif()
+  set_tests_properties(${program}.${suite} PROPERTIES LABELS "${label}")
+  quivera_test_resources(${program}.${suite} "${label}")
 endfunction()
