@@ -39,7 +39,9 @@ def python_with(module, debian_package):
 
 def measured(command):
     """Wall seconds, peak resident MiB, the child's own (make, report) seconds,
-    its number of lines and its peak resident MiB once its records were made."""
+    its number of lines, its peak resident MiB once its records were made and
+    its processor seconds (user and system: on a loaded machine the figure
+    to compare)."""
     begin = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
@@ -48,7 +50,8 @@ def measured(command):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{command[0]} failed: {err}")
     made, reported, lines, made_peak = out.split()
-    return wall, usage.ru_maxrss / 1024, float(made), float(reported), int(lines), float(made_peak)
+    cpu = usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_maxrss / 1024, float(made), float(reported), int(lines), float(made_peak), cpu
 
 
 def main():
@@ -79,11 +82,11 @@ def main():
                 sys.exit(f"{name}'s lines differ from pandas's")
     print(f"load average before the last round's end: {os.getloadavg()[0]:.2f}")
     print(f"{args.records:,} records, {len(texts['pandas']):,} lines (same in all), medians of {args.rounds}\n")
-    print("| run | whole process s | making records s | report s | peak MiB | of which the records MiB |")
-    print("|---|---|---|---|---|---|")
+    print("| run | whole process s | processor s | making records s | report s | peak MiB | of which the records MiB |")
+    print("|---|---|---|---|---|---|---|")
     for name, runs in samples.items():
-        wall, peak, made, reported, _, made_peak = (statistics.median(r[i] for r in runs) for i in range(6))
-        print(f"| {name} | {wall:.2f} | {made:.2f} | {reported:.2f} | {peak:.0f} | {made_peak:.0f} |")
+        wall, peak, made, reported, _, made_peak, cpu = (statistics.median(r[i] for r in runs) for i in range(7))
+        print(f"| {name} | {wall:.2f} | {cpu:.2f} | {made:.2f} | {reported:.2f} | {peak:.0f} | {made_peak:.0f} |")
 
 
 if __name__ == "__main__":
