@@ -5,9 +5,11 @@ same in the same run. Each is a fresh child process, interleaved, medians of
 ROUNDS; each child's lines are compared with the others' (same cities, same
 totals). Installs Debian's pandas when no interpreter here has it.
 
-    bench/report_million_bench.py BUILD_DIR [--records 1000000] [--rounds 3]
+    bench/report_million_bench.py BUILD_DIR [--records 1000000] [--rounds 3] [--before LIBRARY_DIR]
 
-BUILD_DIR is the release build (build/release).
+BUILD_DIR is the release build (build/release). --before adds the same
+program run with another build's libQuiveraEngineReporting.so (through
+LD_LIBRARY_PATH), to compare two builds in one run.
 """
 import argparse
 import os
@@ -37,7 +39,7 @@ def python_with(module, debian_package):
     sys.exit(f"no Python here has {module}; install {debian_package}")
 
 
-def measured(command):
+def measured(command, env=None):
     """Wall seconds, peak resident MiB, the child's own (make, report) seconds,
     its number of lines, its peak resident MiB once its records were made and
     its processor seconds (user and system: on a loaded machine the figure
@@ -59,6 +61,7 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--records", type=int, default=1_000_000)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--before")
     args = parser.parse_args()
     engine = Path(args.build_dir) / "bench" / "report_million"
     if not engine.exists():
@@ -66,16 +69,21 @@ def main():
     pandas_python = python_with("pandas", "python3-pandas")
     reference = str(HERE / "report_million_reference.py")
     with tempfile.TemporaryDirectory() as folder:
-        outputs = {name: str(Path(folder) / f"{name}.txt") for name in ("Quivera", "plain Python", "pandas")}
+        names = ["Quivera", "plain Python", "pandas"] + (["Quivera before"] if args.before else [])
+        outputs = {name: str(Path(folder) / f"{name}.txt") for name in names}
         commands = {
             "Quivera": [str(engine), str(args.records), outputs["Quivera"]],
             "plain Python": [sys.executable, reference, "plain", str(args.records), outputs["plain Python"]],
             "pandas": [pandas_python, reference, "pandas", str(args.records), outputs["pandas"]],
         }
+        environments = {}
+        if args.before:
+            commands["Quivera before"] = [str(engine), str(args.records), outputs["Quivera before"]]
+            environments["Quivera before"] = {**os.environ, "LD_LIBRARY_PATH": args.before}
         samples = {name: [] for name in commands}
         for _ in range(args.rounds):
             for name, command in commands.items():
-                samples[name].append(measured(command))
+                samples[name].append(measured(command, environments.get(name)))
         texts = {name: sorted(Path(path).read_text().splitlines()) for name, path in outputs.items()}
         for name, lines in texts.items():
             if lines != texts["pandas"]:
