@@ -45,7 +45,7 @@ def measured(command, env=None):
     its processor seconds (user and system: on a loaded machine the figure
     to compare)."""
     begin = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - begin
     out, err = child.stdout.read().decode(), child.stderr.read().decode(errors="replace")
