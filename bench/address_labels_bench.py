@@ -37,7 +37,9 @@ def python_with(module, debian_package):
 
 
 def measured(command):
-    """Wall seconds, peak resident MiB and the child's own (read, print) seconds."""
+    """Wall seconds, peak resident MiB, the child's own (read, print) seconds
+    its peak resident MiB once the book was read and its processor seconds
+    (user and system: on a loaded machine the figure to compare)."""
     begin = time.perf_counter()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
@@ -45,8 +47,9 @@ def measured(command):
     out, err = child.stdout.read().decode(), child.stderr.read().decode(errors="replace")
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{command[0]} failed: {err}")
-    read, printed = out.split()
-    return wall, usage.ru_maxrss / 1024, float(read), float(printed)
+    read, printed, read_peak = out.split()
+    cpu = usage.ru_utime + usage.ru_stime
+    return wall, usage.ru_maxrss / 1024, float(read), float(printed), float(read_peak), cpu
 
 
 def text_lines(pdf):
@@ -81,12 +84,12 @@ def main():
             if text_lines(outputs["Quivera"]) != text_lines(outputs["ReportLab"]):
                 sys.exit(f"the labels of {cards:,} cards differ between Quivera and ReportLab")
             for name, runs in samples.items():
-                rows.append((f"{cards:,}", name, *(statistics.median(r[i] for r in runs) for i in range(4))))
+                rows.append((f"{cards:,}", name, *(statistics.median(r[i] for r in runs) for i in range(6))))
     print(f"load average: {os.getloadavg()[0]:.2f}; medians of {args.rounds}; the labels' text is the same in both\n")
-    print("| cards | run | whole process s | reading s | printing s | peak MiB |")
-    print("|---|---|---|---|---|---|")
-    for cards, name, wall, peak, read, printed in rows:
-        print(f"| {cards} | {name} | {wall:.2f} | {read:.2f} | {printed:.2f} | {peak:.0f} |")
+    print("| cards | run | whole process s | processor s | reading s | printing s | peak MiB | of which the book read MiB |")
+    print("|---|---|---|---|---|---|---|---|")
+    for cards, name, wall, peak, read, printed, read_peak, cpu in rows:
+        print(f"| {cards} | {name} | {wall:.2f} | {cpu:.2f} | {read:.2f} | {printed:.2f} | {peak:.0f} | {read_peak:.0f} |")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@ city), sorted by last name.
 
     address_labels_reportlab.py BOOK.vcf OUT.pdf
 
-Prints the seconds spent reading and drawing.
+Prints the seconds spent reading and drawing, and the peak resident MiB once
+the book was read.
 """
+import resource
 import sys
 import time
 
@@ -82,6 +84,7 @@ def main():
     start = time.perf_counter()
     people = read_people(book)
     read = time.perf_counter() - start
+    read_peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     start = time.perf_counter()
     pdf = canvas.Canvas(out, pagesize=letter)
     for first in range(0, len(people), 3):
@@ -93,7 +96,7 @@ def main():
             pdf.drawText(text)
         pdf.showPage()
     pdf.save()
-    print(f"{read:.3f} {time.perf_counter() - start:.3f}")
+    print(f"{read:.3f} {time.perf_counter() - start:.3f} {read_peak:.0f}")
 
 
 if __name__ == "__main__":

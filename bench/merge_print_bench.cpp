@@ -3,6 +3,8 @@
 // drawn with bare cairo and pango calls into a cairo PDF surface. Each run
 // is a child process, so its peak memory is its own.
 //   merge_print_bench [records...]   (default: 1000 10000)
+// With MERGE_PRINT_BENCH_KEEP set to a folder, the PDF files are kept there
+// (engine-N.pdf, cairo-N.pdf), so that their text can be compared.
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"
@@ -199,7 +201,9 @@ struct Result {
 Result inChild(double (*run)(std::size_t, const std::string&), std::size_t records, const char* tag) {
     int fds[2];
     if (pipe(fds) != 0) std::exit(1);
-    std::string path = "/tmp/merge_print_bench_" + std::to_string(getpid()) + "_" + tag + ".pdf";
+    const char* keep = std::getenv("MERGE_PRINT_BENCH_KEEP");
+    std::string path = keep ? std::string(keep) + "/" + tag + "-" + std::to_string(records) + ".pdf"
+                            : "/tmp/merge_print_bench_" + std::to_string(getpid()) + "_" + tag + ".pdf";
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
@@ -218,7 +222,7 @@ Result inChild(double (*run)(std::size_t, const std::string&), std::size_t recor
     rusage usage{};
     wait4(child, &status, 0, &usage);
     result.peakKilobytes = usage.ru_maxrss;
-    std::remove(path.c_str());
+    if (!keep) std::remove(path.c_str());
     return result;
 }
 

@@ -3,7 +3,8 @@
 // data resource, its people the master group (by last name), and a page of
 // three labels (a matrix of one text box: name, street, postcode and city)
 // merged to a PDF file, the labels filled down each page.
-// Prints the seconds spent reading the book and printing, and the pages.
+// Prints the seconds spent reading the book and printing, and the peak
+// resident MiB once the book was read.
 //
 //     address_labels BOOK.vcf OUT.pdf
 #include "QuiveraEngineDataResources/ZNRDataResource.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 
 using namespace ns;
 
@@ -84,6 +86,9 @@ int main(int argc, char** argv) {
         document->resourceWithNameOfTypeCreate(argv[1], kind->resourceTypeKey(), true, true));
     if (!book || book->recordsForEntityName("Person").empty()) fail(std::string("no people in ") + argv[1]);
     double read = secondsSince(start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double readPeak = static_cast<double>(usage.ru_maxrss) / 1024;
 
     auto group = dynamicCast<ZNRBaseReportGroup>(Class::named(kind->reportGroupClassName())->createInstance());
     group->setName("People");
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
     if (ZNRDocumentPrintMergedWithParametersToPath(document, nullptr, argv[2], &error) != ZNRMergePrinter::Result::printed)
         fail("merge failed: " + error);
     double printed = secondsSince(start);
-    std::printf("%.3f %.3f\n", read, printed);
+    std::printf("%.3f %.3f %.0f\n", read, printed, readPeak);
     // As an application that quits: the system takes the memory back whole.
     std::fflush(stdout);
     std::quick_exit(0);

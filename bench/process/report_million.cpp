@@ -33,12 +33,17 @@ double secondsSince(std::chrono::steady_clock::time_point since) {
 }
 
 // Record i of the data set; the reference script spells the same formulas.
+// As the engine's readers make records: each a dictionary of its own values
+// under keys shared by every record.
 Ref<Object> recordAt(std::size_t i) {
+    static const Ref<String> region = String::with("region"), city = String::with("city"),
+                             amount = String::with("amount");
     std::size_t mixed = (i * 7919 + 13) % 1000003;
     auto record = make<MutableDictionary>();
-    record->setObjectForKey(String::with("Region " + std::to_string(mixed % 17)).get(), "region");
-    record->setObjectForKey(String::with("City " + std::to_string(mixed % 401)).get(), "city");
-    record->setObjectForKey(Number::withDouble(static_cast<double>(mixed % 100000) / 100).get(), "amount");
+    record->reserve(3);
+    record->setObjectForKey(String::with("Region " + std::to_string(mixed % 17)).get(), region.get());
+    record->setObjectForKey(String::with("City " + std::to_string(mixed % 401)).get(), city.get());
+    record->setObjectForKey(Number::withDouble(static_cast<double>(mixed % 100000) / 100).get(), amount.get());
     return record;
 }
 
