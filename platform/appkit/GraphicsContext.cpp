@@ -42,6 +42,30 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
 
 void setSource(cairo_t* cr, const RGBA& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
+// The source, operator and fill rule a fill or stroke sets, put back as they
+// were when it is done. A cairo_save would do the same, but it copies the
+// whole graphics state, clip included, for every shape drawn.
+class PaintSettings {
+public:
+    explicit PaintSettings(cairo_t* cr)
+        : cr_(cr), source_(cairo_pattern_reference(cairo_get_source(cr))), operator_(cairo_get_operator(cr)),
+          rule_(cairo_get_fill_rule(cr)) {}
+    PaintSettings(const PaintSettings&) = delete;
+    PaintSettings& operator=(const PaintSettings&) = delete;
+    ~PaintSettings() {
+        cairo_set_source(cr_, source_);
+        cairo_pattern_destroy(source_);
+        cairo_set_operator(cr_, operator_);
+        cairo_set_fill_rule(cr_, rule_);
+    }
+
+private:
+    cairo_t* cr_;
+    cairo_pattern_t* source_;
+    cairo_operator_t operator_;
+    cairo_fill_rule_t rule_;
+};
+
 std::array<std::uint8_t, 4> straightPixel(std::uint32_t word) {
     std::uint32_t alpha = word >> 24;
     auto straight = [&](int shift) {
@@ -452,12 +476,11 @@ void GraphicsContext::fillShape(const PathBuilder& shape, bool evenOdd, std::opt
             cairo_fill(c);
         };
         if (state().shadow) drawShadow(fill);
-        cairo_save(cr_);
+        PaintSettings kept(cr_);
         if (state().fillPattern) cairo_set_source(cr_, static_cast<cairo_pattern_t*>(state().fillPattern));
         else setSource(cr_, state().fill);
         applyOperation(operation);
         fill(cr_);
-        cairo_restore(cr_);
     }
     if (ring == FocusRingAbove || ring == FocusRingOnly) drawFocusRing(shape);
 }
@@ -493,12 +516,11 @@ void GraphicsContext::strokeShape(const PathBuilder& shape) {
                 stroke(c);
             });
         }
-        cairo_save(cr_);
+        PaintSettings kept(cr_);
         if (state().strokePattern) cairo_set_source(cr_, static_cast<cairo_pattern_t*>(state().strokePattern));
         else setSource(cr_, state().stroke);
         applyOperation({});
         stroke(cr_);
-        cairo_restore(cr_);
     }
     if (ring == FocusRingAbove || ring == FocusRingOnly) drawFocusRing(shape);
 }

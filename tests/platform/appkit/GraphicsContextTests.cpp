@@ -223,3 +223,30 @@ TEST(GraphicsContext, PatternColoursStrokeWithTheirImageUntilAColourIsSet) {
     line->stroke();
     EXPECT_EQ(context->pixelAt(4, 10), (Pixel{0, 0, 255, 255}));
 }
+
+TEST(GraphicsContext, AFillsOperationAndAStrokesSettingsEndWithThem) {
+    auto context = focusedImage(8, 8, true);
+    context->setFillColor({1, 0, 0, 1}, "red");
+    ns::RectFillUsingOperation(ns::MakeRect(0, 0, 8, 8), ns::CompositeSourceOver);
+    // A copy replaces what is below; the next fill blends again.
+    context->setFillColor({0, 0, 1, 0.5}, "half blue");
+    ns::RectFillUsingOperation(ns::MakeRect(0, 0, 1, 1), ns::CompositeCopy);
+    ns::BezierPath::bezierPathWithRect(ns::MakeRect(1, 0, 1, 1))->fill();
+    EXPECT_EQ(context->pixelAt(0, 0)[0], 0);
+    EXPECT_GT(context->pixelAt(1, 0)[0], 100);
+    // A wide stroke leaves the port's own line width (cairo's 2) to what
+    // strokes with it next.
+    auto wide = ns::BezierPath::bezierPath();
+    wide->moveToPoint({1, 3});
+    wide->lineToPoint({2, 3});
+    wide->setLineWidth(5);
+    wide->setLineCapStyle(ns::RoundLineCapStyle);
+    context->setStrokeColor({0, 1, 0, 1}, "green");
+    wide->stroke();
+    auto thin = ns::BezierPath::bezierPath();
+    thin->moveToPoint({4, 7});
+    thin->lineToPoint({6, 7});
+    context->strokeShape([&](cairo_t* port) { thin->appendToCairo(port); });
+    EXPECT_EQ(context->pixelAt(5, 6), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(context->pixelAt(5, 4), (Pixel{255, 0, 0, 255})) << "2 wide, not 5";
+}
