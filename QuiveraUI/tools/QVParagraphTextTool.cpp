@@ -4,12 +4,14 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
+#include "QuiveraUI/tools/QVTableTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
@@ -26,6 +28,8 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Log.h"
@@ -252,6 +256,13 @@ void QVParagraphTextTool::textDidEndEditing(Notification* notification) {
     // never started this framework, which chooses page editors) refuses it and
     // the window keeps it.
     if (window && !window->makeFirstResponder(view)) Log("Failed to make %@ firstResponder", view->isa()->name());
+    // Tab in a table's cell goes on typing in the next column's cell, as in a spreadsheet.
+    Object* movementValue =
+        notification->userInfo() ? notification->userInfo()->objectForKey(NSTextMovementUserInfoKey) : nullptr;
+    const int movement = movementValue ? fromObject<int>(movementValue) : OtherTextMovement;
+    if (movement == TabTextMovement || movement == BacktabTextMovement)
+        if (ZNRTableCell* next = selectTableCellAfterTab(graphic.get(), movement == TabTextMovement))
+            editTextInGraphicInPageView(next, view);
 }
 
 void QVParagraphTextTool::documentTextDidEndEditingForGraphic(ZNRDocument* document, ZNRGraphic* graphic,

@@ -17,6 +17,8 @@
 #include "appkit/Pasteboard.h"
 #include "appkit/TextView.h"
 #include "foundation/runloop/UndoManager.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 
@@ -57,6 +59,29 @@ std::size_t last(std::size_t index, std::size_t count) { return index + 1 >= cou
 
 void registerTableUndoActionNameForSelectColumn(ZNRTable* table) {
     if (table) nameTableStep(table, "TableTool select column", "select %@", table->selectedColumn());
+}
+
+ZNRTableCell* selectTableCellAfterTab(ZNRGraphic* ended, bool forwards) {
+    auto* cell = dynamicCast<ZNRTableCell>(ended);
+    auto* column = cell ? dynamicCast<ZNRTableColumn>(cell->containingGraphic()) : nullptr;
+    auto* table = column ? dynamicCast<ZNRTable>(column->containingGraphic()) : nullptr;
+    const std::size_t count = table ? table->numberOfColumns() : 0, index = count ? table->indexOfColumn(column) : NotFound;
+    if (index == NotFound) return nullptr;
+    // From the column typed in, whichever column the table had selected.
+    ZNRTableColumn* next = table->columnAtIndex(forwards ? (index + 1) % count : (index + count - 1) % count);
+    table->setSelectedColumn(next);
+    // The same row: a title goes to the next title, a data cell to that column's cell of its kind.
+    ZNRTableCell* target = cell == column->header() ? next->header() : nullptr;
+    if (!target) {
+        if (Ref<Array> kinds = next->dataCellTypes())
+            for (std::size_t i = 0; i < kinds->count() && !target; ++i)
+                if (fromObject<int>(kinds->objectAtIndex(i)) == cell->dataCellType())
+                    target = next->dataCellOfType(cell->dataCellType());
+    }
+    if (!target) target = next->header();
+    next->setSelectedComponent(target);
+    registerTableUndoActionNameForSelectColumn(table);
+    return target;
 }
 
 void QVTableTool::describeClass(ClassBuilder<QVTableTool>& b) {

@@ -10,6 +10,7 @@
 #include "QuiveraUI/tools/QVGraphicTool.h"
 
 class ZNRTable;
+class ZNRTableCell;
 class ZNRTableColumn;
 
 class NS_EXPORT QVTableTool : public QVGraphicTool {
@@ -65,3 +66,7 @@ private:
 
 // Names the table's undo step after selecting its selected column.
 NS_EXPORT void registerTableUndoActionNameForSelectColumn(ZNRTable* table);
+// After typing into a table's cell ended with Tab (Shift-Tab): selects the
+// next (previous) column, wrapping, and answers its cell of the same kind to
+// type into next; nil when `ended` is no table's cell.
+NS_EXPORT ZNRTableCell* selectTableCellAfterTab(ZNRGraphic* ended, bool forwards);

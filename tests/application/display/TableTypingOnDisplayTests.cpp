@@ -2,7 +2,9 @@
 // person does: the Table cell of the tool box makes a table, one double-click
 // on a column's title edits it, the letters typed go into it (none of them
 // picks a tool), and a click with the Table tool on the table selects the
-// title under it, which typing then fills, instead of making a second table.
+// title under it, which typing then fills, instead of making a second table;
+// Tab goes on typing in the next column's title, and saving while typing
+// keeps the text.
 #include "ProgramOnDisplay.h"
 #include "ScreenReading.h"
 #include "ToolBoxOnDisplay.h"
@@ -145,14 +147,22 @@ TEST(TableTypingOnTheDisplay, ADoubleClickEditsATitleAndTheTableToolClickMakesNo
     client.click();
     client.sync();
     tableTypingType(client, "Who");
-    client.tap("KP_Enter");
+    // Tab goes on to the next column's title, which takes the letters typed
+    // after it; saving while still typing there keeps what was typed. (No
+    // Shift right after the Tab: under load the display library may give the
+    // Tab the modifiers of keys pressed after it, which makes it a Shift-Tab.)
+    client.tap("Tab");
+    tableTypingType(client, "qty");
     tables = save([](const std::vector<ns::Ref<ZNRTable>>& t) {
-        return t.size() > 1 || (t.size() == 1 && tableTypingHeader(t[0].get(), 0) == "Who");
+        return t.size() > 1 ||
+               (t.size() == 1 && tableTypingHeader(t[0].get(), 0) == "Who" && tableTypingHeader(t[0].get(), 1) == "qty");
     });
     shoot("QUIVERA_TABLE_TOOL_CLICK_SHOT", "table-tool-click.png");
     ASSERT_EQ(tables.size(), 1u) << "the Table tool's click made a second table over the first";
     EXPECT_EQ(tableTypingHeader(tables[0].get(), 0), "Who")
         << "the click did not select the title typed into: " << tableTypingCells(tables[0].get());
+    EXPECT_EQ(tableTypingHeader(tables[0].get(), 1), "qty")
+        << "Tab did not go on typing in the next title, or saving lost it: " << tableTypingCells(tables[0].get());
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     std::filesystem::remove_all(home);
