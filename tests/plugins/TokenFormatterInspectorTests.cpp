@@ -6,6 +6,7 @@
 #include "InspectorFixture.h"
 #include "support/ScratchHome.h"
 
+#include "QVKBasicApplication/KLTPasteboardTypes.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
@@ -406,4 +407,64 @@ TEST(DateFormatterEditorTimer, PeriodFollowsTheDefaultWithinItsLimits) {
         else EXPECT_EQ(interval, c.expected) << c.value.value_or("absent");
     }
     UserDefaults::standardUserDefaults()->removeObjectForKey("QVDateFormatterEditorTimeInterval");
+}
+
+namespace {
+
+// The field editor's delegate: answers the typing history it records in, as
+// the document window does while a text is edited.
+class TypingHistory : public Object {
+    NS_OBJECT(TypingHistory, Object)
+    static void describeClass(ClassBuilder<TypingHistory>& b) {
+        b.method("undoManagerForTextView:", +[](TypingHistory* self, Object*) { return self->undo.get(); });
+    }
+
+public:
+    Ref<UndoManager> undo = make<UndoManager>();
+
+protected:
+    TypingHistory() = default;
+};
+
+} // namespace
+
+NS_DEFINE_CLASS_UNLISTED(TypingHistory)
+
+// A format changed while the box's text is being typed is a step of the
+// typing history, named as the pane names it, and Undo there puts the old
+// format back in the text being typed.
+TEST_F(TokenFormatterPane, AFormatChangedWhileTheTextIsTypedIsANamedStepOfTheTyping) {
+    Ref<ZNRMergeToken> token = tokenFormatterDateToken();
+    token->setFormatter(make<DateFormatter>("%Y", false).get());
+    box->setAttributedString(tokenFormatterText({token}).get());
+    Ref<TypingHistory> history = make<TypingHistory>();
+    Ref<ZNRMergeTokenTextView> fieldEditor = ZNRMergeTokenTextView::withFrame(Rect{{0, 0}, {200, 40}});
+    fieldEditor->setAllowsUndo(true);
+    fieldEditor->setDelegate(history.get());
+    box->beginEditingTextAtLocation({});
+    box->configureFieldEditor(fieldEditor.get(), Size{1000, 1000});
+    document->setCurrentFieldEditor(fieldEditor.get());
+    document->setEditingGraphic(box.get());
+    QVInspector* pane = attach("Token Formatter Inspector");
+    ASSERT_NE(pane, nullptr);
+    fieldEditor->setSelectedRange(Range{3, 1});  // the token, after "On "
+    harness.runUntilIdle();
+    QVInspectorSubEditor* shown = editor(pane);
+    ASSERT_TRUE(shown && shown->className() == std::string("QVDateFormatterEditor"));
+
+    Ref<DateFormatter> changed = make<DateFormatter>("%d.%m.%Y", false);
+    history->undo->beginUndoGrouping();
+    sendWithArguments(shown, "setFormatterTo:", {changed.get()});
+    history->undo->endUndoGrouping();
+    EXPECT_EQ(history->undo->undoActionName(), "update Date");
+    auto typedFormat = [&] {
+        auto* shownToken =
+            dynamicCast<ZNRMergeToken>(fieldEditor->textStorage()->attributeAtIndex(KLTMergeTokenAttributeName, 3));
+        auto* formatter = shownToken ? dynamicCast<DateFormatter>(shownToken->formatter()) : nullptr;
+        return formatter ? formatter->dateFormat() : std::string();
+    };
+    EXPECT_EQ(typedFormat(), "%d.%m.%Y");
+    history->undo->undo();
+    EXPECT_EQ(typedFormat(), "%Y");
+    box->endEditingText();
 }

@@ -13,5 +13,5 @@ void QVImageResourceBrowserMatrix::mouseDown(ns::Event* event) {
             if (ns::Window* shown = window()) shown->makeFirstResponder(browser);
             break;
         }
-    Matrix::mouseDown(event);
+    KLTCustomMatrix::mouseDown(event);
 }

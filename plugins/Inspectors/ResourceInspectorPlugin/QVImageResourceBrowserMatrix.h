@@ -1,11 +1,13 @@
 #pragma once
 // The column of the image editor's browser: a click on a row makes the
 // inspector panel key and the browser the first responder, so that the
-// arrow keys move through the images and Tab goes on to the name field.
-#include "appkit/Matrix.h"
+// arrow keys move through the images and Tab goes on to the name field. A
+// row pressed and dragged is its image dragged out (onto a page), as its
+// cell offers.
+#include "QVKApplication/dragging/KLTCustomMatrix.h"
 
-class QVImageResourceBrowserMatrix : public ns::Matrix {
-    NS_OBJECT(QVImageResourceBrowserMatrix, ns::Matrix)
+class QVImageResourceBrowserMatrix : public KLTCustomMatrix {
+    NS_OBJECT(QVImageResourceBrowserMatrix, KLTCustomMatrix)
     static void describeClass(ns::ClassBuilder<QVImageResourceBrowserMatrix>&) {}
 
     bool needsPanelToBecomeKey() override { return true; }
@@ -16,5 +18,5 @@ class QVImageResourceBrowserMatrix : public ns::Matrix {
 
 protected:
     QVImageResourceBrowserMatrix() = default;
-    explicit QVImageResourceBrowserMatrix(ns::Rect frame) : Matrix(frame) {}
+    explicit QVImageResourceBrowserMatrix(ns::Rect frame) : KLTCustomMatrix(frame) {}
 };

@@ -171,7 +171,11 @@ void QVImageResourceEditor::replaceResource(Object*) {
     if (!shown || !old) return;
     if (!confirmActionForResource("Replace Image Resource", "replace it with another image", "Replace Image", old.get()))
         return;
-    std::vector<std::string> chosen = runOpenPanel(QVResourceInspectorString("Select replacement image"), false, "", "");
+    // The replacement usually lies beside the image it replaces: the panel
+    // opens on that folder, not on wherever the program was started.
+    const std::filesystem::path current(old->isLocal() ? old->lastResourcePath() : old->resolvedResourcePath());
+    std::vector<std::string> chosen = runOpenPanel(QVResourceInspectorString("Select replacement image"), false,
+                                                   current.parent_path().string(), "");
     if (chosen.empty()) return;
     std::string error;
     if (Ref<ZNRImageResource> made = ZNRImageResource::imageResourceWithFilename(chosen.front(), old->isLocal(), &error))

@@ -39,19 +39,21 @@ Ref<PopUpButton> letterCasePopUp(QVFormatterEditorPane& pane, float y, const cha
 }
 
 void buildNumberToWordsFormatterEditorPane(NibBuilder& nib) {
-    QVFormatterEditorPane pane(Size{250, 270}, "NumberToWordsFormatterEditor");
+    QVFormatterEditorPane pane(Size{250, 290}, "NumberToWordsFormatterEditor");
     using E = QVNumberToWordsFormatterEditor;
-    pane.label(Rect{{0, 244}, {72, 20}}, "Style:");
-    Ref<PopUpButton> style = pane.popUp(Rect{{76, 242}, {168, 24}});
-    Ref<TextField> positive = pane.labelledField(214, "Positive:");
-    Ref<TextField> negative = pane.labelledField(188, "Negative:");
-    Ref<TextField> custom = pane.labelledField(162, "Digits by:");
-    Ref<PopUpButton> digits = letterCasePopUp(pane, 134, "Numbers:");
-    Ref<PopUpButton> currency = letterCasePopUp(pane, 106, "Currency:");
-    Ref<PopUpButton> other = letterCasePopUp(pane, 78, "Others:");
-    Ref<Button> initialCaps = pane.switchButton(Rect{{76, 54}, {168, 20}}, "Initial capital");
-    pane.label(Rect{{0, 26}, {72, 20}}, "Sample:");
-    Ref<TextField> sample = pane.sampleField(Rect{{76, 4}, {168, 42}});
+    pane.label(Rect{{0, 264}, {72, 20}}, "Style:");
+    Ref<PopUpButton> style = pane.popUp(Rect{{76, 262}, {168, 24}});
+    Ref<TextField> positive = pane.labelledField(234, "Positive:");
+    Ref<TextField> negative = pane.labelledField(208, "Negative:");
+    Ref<TextField> custom = pane.labelledField(182, "Digits by:");
+    Ref<PopUpButton> digits = letterCasePopUp(pane, 154, "Numbers:");
+    Ref<PopUpButton> currency = letterCasePopUp(pane, 126, "Currency:");
+    Ref<PopUpButton> other = letterCasePopUp(pane, 98, "Others:");
+    Ref<Button> initialCaps = pane.switchButton(Rect{{76, 74}, {168, 20}}, "Initial capital");
+    pane.label(Rect{{0, 46}, {72, 20}}, "Sample:");
+    // Four lines: the sample's words for 12345.67 in the currency style
+    // ("... sixty-seven cents") take them all.
+    Ref<TextField> sample = pane.sampleField(Rect{{76, 4}, {168, 62}});
     sample->cell()->setWraps(true);
 
     // The style pop-up and the three fields are connected here; the rest on waking.

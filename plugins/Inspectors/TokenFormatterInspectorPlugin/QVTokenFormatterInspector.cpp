@@ -252,8 +252,13 @@ void QVTokenFormatterInspector::currentFormatterPopUpWillPopUp(Notification*) {
 
 void QVTokenFormatterInspector::nameUndoStep(std::string_view format, Class* formatterClass) {
     ZNRGraphic* shown = graphic();
-    if (UndoManager* undo = shown ? shown->undoManager() : nullptr)
-        KLTSetActionNameWithFormat(undo, QVTokenFormatterString(format), KLTFormatterDisplayName(formatterClass));
+    // While the text is typed, Edit > Undo offers the typing history, where
+    // the change was recorded (updateMergeTokenWithFormatter).
+    TextView* fieldEditor = editingFieldEditor();
+    UndoManager* undo = fieldEditor && fieldEditor->allowsUndo() ? fieldEditor->undoManager()
+                        : shown                                  ? shown->undoManager()
+                                                                 : nullptr;
+    if (undo) KLTSetActionNameWithFormat(undo, QVTokenFormatterString(format), KLTFormatterDisplayName(formatterClass));
 }
 
 void QVTokenFormatterInspector::selectFormatter(Object*) {
@@ -278,6 +283,11 @@ bool QVTokenFormatterInspector::updateMergeTokenWithFormatter(Formatter* formatt
     Ref<ZNRMergeToken> replacement = dynamicCast<ZNRMergeToken>(currentToken_->copy());
     replacement->setFormatter(formatter);
     ZNRGraphic* shown = graphic();
+    // The text being typed takes the new token: the field editor records the
+    // text as it was, so that Undo while typing puts the old format back.
+    if (TextView* fieldEditor = editingFieldEditor())
+        if (TextStorage* storage = fieldEditor->textStorage(); storage && storage->length() > 0)
+            fieldEditor->shouldChangeTextInRange(Range{0, unsigned(storage->length())}, nullptr);
     const bool replaced = shown && shown->replaceMergeToken(currentToken_.get(), replacement.get());
     if (!replaced) {
         ZNRDocument* document = currentDocument();

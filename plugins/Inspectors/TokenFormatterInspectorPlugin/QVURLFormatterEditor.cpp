@@ -40,7 +40,11 @@ void buildURLFormatterEditorPane(NibBuilder& nib) {
     nib.outlet(&E::setDirectivePopUpButton, pane.popUp(Rect{{76, 160}, {168, 24}}, true).get());
     nib.outlet(&E::setStringForNilTextField, pane.labelledField(132, "No value:").get());
     pane.label(Rect{{0, 104}, {72, 20}}, "Sample:");
-    nib.outlet(&E::setAppearanceSampleTextField, pane.sampleField(Rect{{76, 104}, {168, 20}}).get());
+    Ref<TextField> sample = pane.sampleField(Rect{{76, 104}, {168, 20}});
+    // One line, as the examples below: a sample too long for it loses its
+    // middle instead of wrapping into a line the field cannot show.
+    sample->cell()->setLineBreakMode(LineBreakMode::TruncatingMiddle);
+    nib.outlet(&E::setAppearanceSampleTextField, sample.get());
     // A few formats and what each makes of the sample URL.
     Ref<TableView> examples = pane.table(Rect{{4, 4}, {242, 94}}, {{"format", "Format"}, {"example", "Shows"}}).second;
     // A URL is one line: a long one loses its middle, not all but its scheme.

@@ -237,7 +237,7 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
 
     // Number to words: style "Currency" from the keyboard, the sample shows it.
     chooseFormatter(4);
-    clickPanel(168, 181);
+    clickPanel(168, 161);  // the style pop-up
     run.settle();
     client.tap("Escape");
     client.tap("space");

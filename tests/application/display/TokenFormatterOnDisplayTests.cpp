@@ -512,11 +512,16 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     pane.shoot("QUIVERA_TOKEN_EDITING_DATE_SHOT", "token-editing-date.png", false);
     pane.clickPane(tokenCommonFormatRow(0));
     pane.run.settle();
+    // Back in the text, Control-Z takes the date's new format back (the last
+    // step of the typing), and only that: the page count keeps its own.
+    backToTheText();
+    client.tapWith("Control_L", "z");
+    pane.run.settle();
 
     // A click on the page beside the box ends the editing; the saved tokens hold what was chosen.
     pane.run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
     pane.run.settle();
-    EXPECT_EQ(pane.savedFormat("%B %e, %Y"), "%B %e, %Y") << pane.run.error;
+    EXPECT_EQ(pane.savedFormat("%Y"), "%Y") << "Control-Z while typing did not take the date's format back";
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), pane.run.document.string(), &pane.run.error)) << pane.run.error;
     ns::Ref<ns::Array> tokens = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0)->mergeTokens();
