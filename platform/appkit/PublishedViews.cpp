@@ -4,6 +4,7 @@
 #include "appkit/Cell.h"
 #include "appkit/Control.h"
 #include "appkit/ListView.h"
+#include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Matrix.h"
 #include "appkit/PopUpButton.h"
@@ -13,10 +14,13 @@
 #include "appkit/TableColumn.h"
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
+#include "appkit/Text.h"
 #include "appkit/TabViewItem.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
 #include "appkit/display/DisplayBackend.h"
+#include "appkit/display/MenuBar.h"
+#include "appkit/display/MenuWindow.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/values/Array.h"
 
@@ -29,6 +33,9 @@
 namespace ns {
 
 namespace {
+
+// How much of a text view's text is published.
+constexpr std::size_t publishedTextLength = 2000;
 
 // One field of a line: no tab or line break of its own.
 std::string publishedField(std::string text) {
@@ -99,7 +106,8 @@ private:
                 title = button->title();
                 value = std::to_string(button->state());
             } else if (auto* matrix = dynamicCast<Matrix>(&view)) {
-                if (Cell* chosen = matrix->selectedCell()) value = chosen->title();
+                if (Cell* chosen = matrix->selectedCell())
+                    value = chosen->title().empty() ? matrix->toolTipForCell(chosen) : chosen->title();
             } else if (auto* segments = dynamicCast<SegmentedControl>(&view)) {
                 if (segments->selectedSegment() >= 0) value = segments->labelForSegment(segments->selectedSegment());
             } else {
@@ -110,6 +118,10 @@ private:
             value = list->selectedTitle();
         } else if (auto* tabs = dynamicCast<TabView>(&view)) {
             if (TabViewItem* chosen = tabs->selectedTabViewItem()) title = chosen->label();
+        } else if (auto* text = dynamicCast<Text>(&view)) {
+            // Enough of a long text to tell what was typed at its start; the
+            // whole of it would be written again at every key.
+            value = text->string().substr(0, publishedTextLength);
         } else if (static const SEL shownValue = SEL("accessibilityValue"); view.respondsToSelector(shownValue)) {
             value = fromObject<std::string>(view.performSelector(shownValue).get());
         }
@@ -139,7 +151,17 @@ private:
             for (long row = 0; row < matrix->numberOfRows(); ++row)
                 for (long column = 0; column < matrix->numberOfColumns(); ++column)
                     if (Cell* cell = matrix->cellAtRow(row, column))
-                        part(view, cell->title(), matrix->cellFrameAtRow(row, column));
+                        // An image button is named by its tool tip, as a person tells it apart.
+                        part(view, cell->title().empty() ? matrix->toolTipForCell(cell) : cell->title(),
+                             matrix->cellFrameAtRow(row, column));
+        } else if (auto* bar = dynamicCast<MenuBarView>(&view)) {
+            if (Menu* menu = bar->menu()) {
+                std::vector<Rect> titles = bar->titleRects();
+                for (std::size_t i = 0; i < titles.size() && i < menu->items().size(); ++i)
+                    if (titles[i].size.width > 0) part(view, menu->items()[i]->title(), titles[i]);
+            }
+        } else {
+            for (const MenuItemRow& item : MenuItemRowsOf(&view)) part(view, item.title, item.row);
         }
     }
 

@@ -9,6 +9,7 @@
 //   std::optional<Frame> add = views.waitForControl("Table", "addColumn:");
 //   std::optional<Frame> row = views.waitForPart("Font", "familyClicked:", "DejaVu Serif");
 //   published_views::clickIn(client, *row);
+//   published_views::chooseMenuItem(client, views, {"File", "Merge Print..."});
 //
 // A control's name is any of its class as the runtime names it ("NSMatrix",
 // "QVListView", "KLTMultipleFontView"), its title (a button's,
@@ -19,6 +20,7 @@
 // front-most window and the first view in its tree (depth first) win.
 #include "tools/xvfb_display.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,6 +166,22 @@ public:
             seconds);
         return found;
     }
+    // The key window once it holds a control named `name` (a panel by its
+    // "Save" button), for up to `seconds`.
+    std::optional<Window> waitForKeyWindowHolding(const std::string& name, double seconds = 20) const {
+        std::optional<Window> found;
+        xvfb::waitFor(
+            [&] {
+                found.reset();
+                for (Window& w : windows())
+                    if (w.key && std::any_of(w.controls.begin(), w.controls.end(),
+                                             [&](const Control& c) { return c.isNamed(name); }))
+                        found = w;
+                return found.has_value();
+            },
+            seconds);
+        return found;
+    }
     // Waits until `holds` accepts the published windows.
     bool waitUntil(const std::function<bool(const std::vector<Window>&)>& holds, double seconds = 20) const {
         return xvfb::waitFor([&] { return holds(windows()); }, seconds);
@@ -196,6 +214,52 @@ inline std::optional<Frame> scrollToPart(xvfb::Client& client, const Views& view
         client.click(5);
     }
     return views.partNamed(window, name, part);
+}
+
+// The item `item` of an open menu (any menu window, the front-most first),
+// once it shows, for up to `seconds`.
+inline std::optional<Frame> waitForMenuItem(const Views& views, const std::string& item, double seconds = 20) {
+    std::optional<Frame> found;
+    xvfb::waitFor(
+        [&] {
+            for (const Window& w : views.windows())
+                for (const Control& c : w.controls)
+                    if (c.className == "MenuItemsView" && (found = c.part(item))) return true;
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+// Whether a menu shows now (a menu bar's, a pop-up's or a context menu).
+inline bool menuShows(const std::vector<Window>& windows) {
+    for (const Window& w : windows)
+        for (const Control& c : w.controls)
+            if (c.className == "MenuItemsView") return true;
+    return false;
+}
+
+// Chooses a menu item as a person does with the mouse: a click on the menu
+// bar's title `path[0]`, then on each item of `path` in turn as its menu
+// shows ("Format", "Font", "Bold"); whether every one showed.
+inline bool chooseMenuItem(xvfb::Client& client, const Views& views, const std::vector<std::string>& path) {
+    if (path.empty()) return false;
+    std::optional<Frame> title = views.waitForPart("", "MenuBarView", path.front());
+    if (!title) return false;
+    clickIn(client, *title);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        std::optional<Frame> item = waitForMenuItem(views, path[i]);
+        if (!item) return false;
+        if (i == 1) {
+            // Straight down from the title into its menu first, as a hand
+            // goes: a pointer that jumps from the bar to a place below
+            // another title opens that title's menu instead.
+            client.moveTo(middle(*title).first, middle(*item).second);
+            client.sync();
+        }
+        clickIn(client, *item);
+    }
+    return true;
 }
 
 } // namespace published_views

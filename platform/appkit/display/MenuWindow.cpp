@@ -600,4 +600,17 @@ bool TrackedMenuItemPoint(const std::string& title, Point* point) {
     return true;
 }
 
+std::vector<MenuItemRow> MenuItemRowsOf(View* view) {
+    std::vector<MenuItemRow> rows;
+    auto* items = dynamicCast<MenuItemsView>(view);
+    if (!items) return rows;
+    Menu* menu = items->menu();
+    for (long i = 0; i < menu->numberOfItems(); ++i) {
+        MenuItem* item = menu->itemAtIndex(i);
+        Rect row = items->rectOfItem(i);
+        if (!item->isSeparatorItem() && !IsEmptyRect(row)) rows.push_back({item->title(), row});
+    }
+    return rows;
+}
+
 } // namespace ns

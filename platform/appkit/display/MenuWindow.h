@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ns {
 
@@ -54,5 +55,14 @@ NS_EXPORT MenuChoice TrackMenuAndSubmenus(Menu* menu, Point topLeft, View* owner
 // coordinates (false when no such item shows).
 NS_EXPORT Window* TrackedMenuWindow();
 NS_EXPORT bool TrackedMenuItemPoint(const std::string& title, Point* point);
+
+// For the published views (appkit/PublishedViews.h): the title of each item
+// a menu window's view shows, with its row in that view's coordinates;
+// nothing for any other view.
+struct MenuItemRow {
+    std::string title;
+    Rect row;
+};
+NS_EXPORT std::vector<MenuItemRow> MenuItemRowsOf(View* view);
 
 } // namespace ns

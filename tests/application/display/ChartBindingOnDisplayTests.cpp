@@ -196,10 +196,9 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     shoot("chart-5-bound.png");
 
     // File > Merge Print...; the save sheet takes a name.
-    ASSERT_TRUE(chooseMergePrint(client, "chart")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, program.views(), "chart")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(1000);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), chartRoadTracks);
     // Every page: the wedges of the first three artists in the series colours.
     for (int page : {1, chartRoadTracks}) {

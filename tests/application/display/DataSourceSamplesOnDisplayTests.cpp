@@ -50,7 +50,20 @@ protected:
         return waitForSampleWindow(*client_);
     }
     void mergePrint(const char* name) {
-        ASSERT_TRUE(chooseMergePrint(*client_, name)) << "File > Merge Print... showed no save sheet";
+        ASSERT_TRUE(chooseMergePrint(*client_, program_.views(), name)) << "File > Merge Print... showed no save sheet";
+    }
+    // Whether the window titled `title` has the keyboard within `seconds`.
+    bool keyWindowIs(const std::string& title, double seconds = 20) {
+        return program_.views().waitForKeyWindow(title, seconds).has_value();
+    }
+    // Whether a window other than the document `title` has the keyboard within `seconds`.
+    bool keyWindowIsNot(const std::string& title, double seconds = 20) {
+        return program_.views().waitUntil(
+            [&](const std::vector<published_views::Window>& windows) {
+                return std::any_of(windows.begin(), windows.end(),
+                                   [&](const published_views::Window& w) { return w.key && w.title != title; });
+            },
+            seconds);
     }
     // Waits for the PDF to hold every one of `expected` (a file being
     // written reads as no PDF or as fewer lines); answers its lines.
@@ -102,7 +115,7 @@ TEST_F(DataSourceSampleOnTheDisplay, ThePhotoSampleShowsItsTableAndMergePrintsEa
     std::string error;
     std::string shot = std::getenv("QUIVERA_PHOTO_SAMPLE_SHOT") ? std::getenv("QUIVERA_PHOTO_SAMPLE_SHOT")
                                                                 : (home_ / "photo-sample.png").string();
-    xvfb::waitFor([] { return false; }, 2);
+    EXPECT_TRUE(program_.views().waitForControl("Photos.qvdoc", "ZNRPageEditorView")) << "no page shows";
     EXPECT_TRUE(client_->saveScreenshot(shot, 0, 0, screenWidth, screenHeight, &error)) << error;
     mergePrint("photos");
     printedLines({"Photo 1", "Photo 2", "Photo 3", "Photo 4"});
@@ -143,14 +156,15 @@ protected:
             std::ofstream(folder / "AlbumData.xml") << "<plist><dict><key>Ma";
         });
         ASSERT_TRUE(window) << "no document window appeared";
-        xvfb::waitFor([] { return false; }, 1);
         for (const char* dismiss : {"Return", "Escape"}) {
             SCOPED_TRACE(dismiss);
+            ASSERT_TRUE(keyWindowIs("Photos.qvdoc")) << "the document does not have the keyboard";
             mergePrint("photos");
             std::optional<Frame> alert;
             ASSERT_TRUE(waitFor([&] { return (alert = failureAlert()).has_value(); }, 30))
                 << "the failed merge showed no alert";
-            xvfb::waitFor([] { return false; }, 1);
+            // The alert takes the keys once the program has made it the key window.
+            ASSERT_TRUE(keyWindowIsNot("Photos.qvdoc")) << "the alert did not take the keyboard";
             if (const char* shots = std::getenv("QUIVERA_MERGE_FAILURE_SHOTS")) {
                 std::string error;
                 alert = failureAlert();
@@ -163,7 +177,6 @@ protected:
             EXPECT_TRUE(samplesPdfsUnder(home_).empty()) << "the failed merge left a PDF behind";
             client_->tap(dismiss);
             EXPECT_TRUE(waitFor([&] { return !failureAlert().has_value(); }, 10)) << dismiss << " left the alert up";
-            xvfb::waitFor([] { return false; }, 1);
         }
         EXPECT_TRUE(program_.quitWithoutSaving(*client_).has_value()) << "the program did not quit";
     }

@@ -202,10 +202,9 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 
     // File > Merge Print...; the save sheet takes a name.
-    ASSERT_TRUE(chooseMergePrint(client, "tracks")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, program.views(), "tracks")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(1000);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     std::string all;
     for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
         for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";

@@ -13,7 +13,6 @@
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
-#include "QuiveraEngine/tokens/ZNRDocumentMergeToken.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 
@@ -21,14 +20,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-#include <strings.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -51,22 +47,28 @@ bool writeTokensLetter(const fs::path& path, const char* text = "File:") {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// Where the Document page lists a token: its tokens sorted by name, as the page sorts them.
-int documentPageRowOf(const std::string& displayName) {
-    using T = ZNRDocumentMergeToken;
-    std::vector<std::string> names;
-    for (auto make : {&T::documentFullPathMergeToken, &T::documentDirectoryMergeToken, &T::documentFileNameMergeToken,
-                      &T::documentIconMergeToken, &T::documentDisplayNameMergeToken,
-                      &T::documentMofificationDateMergeToken, &T::documentModificationTimeMergeToken,
-                      &T::documentOwnerNameMergeToken, &T::documentOwnerFullNameMergeToken,
-                      &T::documentDescriptionMergeToken, &T::documentPageCountMergeToken,
-                      &T::documentScaleMergeToken, &T::pageNumberMergeToken, &T::numberOfPagesMergeToken,
-                      &T::printDateMergeToken, &T::printTimeMergeToken})
-        names.push_back(make()->displayName());
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
-    auto at = std::find(names.begin(), names.end(), displayName);
-    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+// The text being edited in the window titled `document`, or nothing when no text is being edited there.
+std::optional<std::string> editedText(const published_views::Views& views, const std::string& document) {
+    if (std::optional<published_views::Control> editor = views.control(document, "ZNRMergeTokenTextEditView"))
+        return editor->value;
+    return std::nullopt;
+}
+
+// Waits until the text edited in `document` satisfies `holds`.
+bool waitForEditedText(const published_views::Views& views, const std::string& document,
+                       const std::function<bool(const std::string&)>& holds) {
+    return views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<std::string> text = editedText(views, document);
+        return text && holds(*text);
+    });
+}
+
+void doubleClickIn(xvfb::Client& client, const Frame& frame) {
+    auto [x, y] = published_views::middle(frame);
+    client.moveTo(x, y);
+    client.click();
+    client.click();
+    client.sync();
 }
 
 // The light blue box on the window: its bounds on the screen.
@@ -87,15 +89,6 @@ int occurrences(const std::string& text, const std::string& word) {
     int count = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
     return count;
-}
-
-// Pixels in a rectangle that differ from white by more than a shade.
-int tokensInkIn(xvfb::Client& client, int x, int y, int width, int height) {
-    xvfb::Client::Picture picture = client.picture(x, y, width, height);
-    int ink = 0;
-    for (std::uint32_t pixel : picture.pixels)
-        if (!xvfb::near(pixel, 0xFFFFFF, 24)) ++ink;
-    return ink;
 }
 
 void typeWords(xvfb::Client& client, const std::string& text) {
@@ -123,13 +116,10 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         const char* given = std::getenv(variable);
         EXPECT_TRUE(client.saveScreenshot(given ? given : (home / name).string(), &error)) << error;
     };
-    const int fileNameRow = documentPageRowOf("Document File Name");
-    const int pageNumberRow = documentPageRowOf("Page Number");
-    ASSERT_GE(fileNameRow, 0);
-    ASSERT_GE(pageNumberRow, 0) << "the Document page offers the page number";
     {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
+        const published_views::Views& views = program.views();
         std::optional<Frame> window = waitForSampleWindow(client);
         ASSERT_TRUE(window) << "no document window appeared";
         std::optional<Frame> box;
@@ -138,59 +128,47 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         // Window > Merge Tokens (Command-2, typed with Control): its first page is the Document's.
         client.moveTo(window->x + window->width / 2, window->y + 40);
         client.tapWith("Control_L", "2");
-        std::optional<Frame> palette;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return (palette = windowTitled(client, [](const std::string& t) { return t == "Merge Tokens"; }))
-                    .has_value();
-            },
-            20))
-            << "Window > Merge Tokens showed no palette";
-        pauseFor(600);
-        palette = windowTitled(client, [](const std::string& t) { return t == "Merge Tokens"; });
-        ASSERT_TRUE(palette);
-        // The palette's content: 400 points under its title bar; the source
-        // buttons (52 points) on top, then the page's browser with its
-        // 21-point title, 17 points a row.
-        const int contentTop = palette->y + palette->height - 400;
-        client.moveTo(palette->x + 26, contentTop + 26);
-        client.click();
-        pauseFor(500);
-        auto rowY = [&](int row) { return contentTop + 81 + 17 * row + 8; };
+        auto tokenRow = [&](const std::string& name) {
+            return views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", name);
+        };
+        std::optional<Frame> fileName = tokenRow("Document File Name");
+        ASSERT_TRUE(fileName) << "Window > Merge Tokens showed no Document page";
+        std::optional<Frame> pageNumber = tokenRow("Page Number");
+        ASSERT_TRUE(pageNumber) << "the Document page offers the page number";
 
         // A double-click edits the box; Command-Down (typed with Control)
         // puts the insertion point at the end, after "File:".
-        client.moveTo(box->x + box->width / 2, box->y + box->height / 2);
-        client.click();
-        client.click();
-        pauseFor(800);
+        doubleClickIn(client, *box);
+        ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc", [](const std::string& t) { return t == "File:"; }))
+            << "a double-click did not edit the box";
         client.tapWith("Control_L", "Down");
         client.tap("space");
         // A token double-clicked on the palette goes in where the text is being typed.
-        client.moveTo(palette->x + 80, rowY(fileNameRow));
-        client.click();
-        client.click();
-        pauseFor(600);
+        doubleClickIn(client, *fileName);
+        ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc",
+                                      [](const std::string& t) { return t == "File: <<Document File Name>>"; }))
+            << "the double-clicked token did not go into the text: " << editedText(views, "Letter.qvdoc").value_or("");
         // The keyboard stayed with the document: Return starts a new line there.
         client.tap("Return");
         typeWords(client, "Page ");
-        client.moveTo(palette->x + 80, rowY(pageNumberRow));
-        client.click();
-        client.click();
-        pauseFor(600);
+        doubleClickIn(client, *pageNumber);
+        ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc",
+                                      [](const std::string& t) { return t.ends_with(" Page <<Page Number>>"); }))
+            << "the page number did not follow the typed line: " << editedText(views, "Letter.qvdoc").value_or("");
         typeWords(client, " Thanks");
-        pauseFor(400);
+        ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc", [](const std::string& t) { return t.ends_with(" Thanks"); }))
+            << "the typing after the token stayed in the palette: " << editedText(views, "Letter.qvdoc").value_or("");
         shot("QUIVERA_DOCUMENT_TOKENS_TYPED_SHOT", "document-tokens-typed.png");
         // A click on the page outside the box ends the editing; Command-S saves.
         client.moveTo(window->x + window->width / 2, box->y + box->height + 60);
         client.click();
-        pauseFor(500);
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return !editedText(views, "Letter.qvdoc"); }))
+            << "a click beside the box did not end its editing";
         shot("QUIVERA_DOCUMENT_TOKENS_PAGE_SHOT", "document-tokens-page.png");
         const auto savedBefore = fs::last_write_time(letter / "Contents.archive");
         client.tapWith("Control_L", "s");
         EXPECT_TRUE(waitFor([&] { return fs::last_write_time(letter / "Contents.archive") != savedBefore; }, 20))
             << "Command-S did not save";
-        pauseFor(500);
         EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     }
     {
@@ -199,12 +177,12 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
         ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
         std::optional<Frame> window = waitForSampleWindow(client);
         ASSERT_TRUE(window) << "the saved document did not open";
-        pauseFor(800);
+        ASSERT_TRUE(waitFor([&] { return tokensLetterBox(client, *window).has_value(); }, 30));
         shot("QUIVERA_DOCUMENT_TOKENS_REOPENED_SHOT", "document-tokens-reopened.png");
-        ASSERT_TRUE(chooseMergePrint(client, "letter")) << "File > Merge Print... showed no save sheet";
+        ASSERT_TRUE(chooseMergePrint(client, program.views(), "letter")) << "File > Merge Print... showed no save sheet";
         std::optional<fs::path> pdf;
-        ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-        pauseFor(500);
+        ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60))
+            << "Merge Print wrote no PDF";
         const std::string text = testsupport::pdfPageText(pdf->string(), 1, false);
         EXPECT_EQ(occurrences(text, "Letter.qvdoc"), 1) << text;
         EXPECT_EQ(occurrences(text, "Page 1 Thanks"), 1) << text;
@@ -230,70 +208,71 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     };
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
+    const published_views::Views& views = program.views();
     std::optional<Frame> window = waitForSampleWindow(client);
     ASSERT_TRUE(window) << "no document window appeared";
     std::optional<Frame> box;
     ASSERT_TRUE(waitFor([&] { return (box = tokensLetterBox(client, *window)).has_value(); }, 30));
     client.moveTo(window->x + window->width / 2, window->y + 40);
     client.tapWith("Control_L", "2");
-    std::optional<Frame> palette;
-    auto findPalette = [&] {
-        return (palette = windowTitled(client, [](const std::string& t) { return t == "Merge Tokens"; })).has_value();
+    // The User Defined page: + at its foot adds an item, named and valued in the fields above it.
+    std::optional<Frame> userPage = views.waitForPart("Merge Tokens", "chooseMergeTokenSource:", "User Defined Tokens");
+    ASSERT_TRUE(userPage) << "Window > Merge Tokens showed no User Defined page";
+    published_views::clickIn(client, *userPage);
+    std::optional<Frame> add = views.waitForControl("Merge Tokens", "addUserMergeItem:");
+    ASSERT_TRUE(add) << "the User Defined page did not show";
+    published_views::clickIn(client, *add);
+    auto fieldValue = [&](const std::string& action) {
+        std::optional<published_views::Control> field = views.control("Merge Tokens", action);
+        return field ? field->value : std::string();
     };
-    ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
-    pauseFor(600);
-    ASSERT_TRUE(findPalette());
-    // The palette's geometry as in the document road; the User Defined page
-    // has + at its foot, the item's name field and its value field above.
-    const int contentTop = palette->y + palette->height - 400;
-    auto clickAt = [&](int x, int y) {
-        client.moveTo(x, y);
-        client.click();
-        pauseFor(400);
-    };
-    auto rowInk = [&](int row) { return tokensInkIn(client, palette->x + 12, contentTop + 83 + 17 * row, 180, 10); };
-    bool added = false;
-    for (int column : {2, 3}) {
-        clickAt(palette->x + 26 + 52 * column, contentTop + 26);
-        pauseFor(400);
-        if (rowInk(0) > 20) continue;  // a page that lists tokens already
-        clickAt(palette->x + 18, contentTop + 343);
-        if ((added = waitFor([&] { return rowInk(0) > 20; }, 3))) break;
-    }
-    ASSERT_TRUE(added) << "no User Defined page took an item from its + button";
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> items = views.control("Merge Tokens", "QVMergeTokenMatrix");
+        return items && !items->parts.empty();
+    })) << "+ added no item";
     // Named "Greeting" (Return commits the name), valued "Hello" (Tab commits the value).
-    clickAt(palette->x + 160, contentTop + 263);
+    std::optional<Frame> nameField = views.waitForControl("Merge Tokens", "setMergeItemName:");
+    ASSERT_TRUE(nameField);
+    published_views::clickIn(client, *nameField);
     client.tapWith("Control_L", "a");
     typeWords(client, "Greeting");
     client.tap("Return");
-    pauseFor(400);
-    clickAt(palette->x + 160, contentTop + 317);
+    std::optional<Frame> greeting = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", "Greeting");
+    ASSERT_TRUE(greeting) << "the new item did not take its name";
+    std::optional<Frame> valueField = views.waitForControl("Merge Tokens", "setMergeItemDefaultValue:");
+    ASSERT_TRUE(valueField);
+    published_views::clickIn(client, *valueField);
     client.tapWith("Control_L", "a");
     typeWords(client, "Hello");
     client.tap("Tab");
-    pauseFor(400);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return fieldValue("setMergeItemDefaultValue:") == "Hello"; }))
+        << "the item's value field says \"" << fieldValue("setMergeItemDefaultValue:") << "\"";
     shot("QUIVERA_USER_TOKEN_MADE_SHOT", "user-token-made.png");
 
     // The box edited, the item double-clicked in, the text typed on.
-    client.moveTo(box->x + box->width / 2, box->y + box->height / 2);
-    client.click();
-    client.click();
-    pauseFor(800);
+    doubleClickIn(client, *box);
+    ASSERT_TRUE(waitForEditedText(views, "Greeting.qvdoc", [](const std::string& t) { return t == "Dear"; }))
+        << "a double-click did not edit the box";
     client.tapWith("Control_L", "Down");
     client.tap("space");
-    client.moveTo(palette->x + 80, contentTop + 81 + 8);
-    client.click();
-    client.click();
-    pauseFor(600);
+    greeting = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", "Greeting");
+    ASSERT_TRUE(greeting);
+    doubleClickIn(client, *greeting);
+    ASSERT_TRUE(waitForEditedText(views, "Greeting.qvdoc",
+                                  [](const std::string& t) { return t == "Dear <<Greeting>>"; }))
+        << "the double-clicked item did not go into the text: " << editedText(views, "Greeting.qvdoc").value_or("");
     typeWords(client, " and welcome");
-    pauseFor(400);
+    ASSERT_TRUE(waitForEditedText(views, "Greeting.qvdoc",
+                                  [](const std::string& t) { return t.ends_with(" and welcome"); }));
     shot("QUIVERA_USER_TOKEN_TYPED_SHOT", "user-token-typed.png");
-    clickAt(window->x + window->width / 2, box->y + box->height + 60);
+    client.moveTo(window->x + window->width / 2, box->y + box->height + 60);
+    client.click();
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return !editedText(views, "Greeting.qvdoc"); }))
+        << "a click beside the box did not end its editing";
 
-    ASSERT_TRUE(chooseMergePrint(client, "greeting")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, views, "greeting")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(500);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     const std::string text = testsupport::pdfPageText(pdf->string(), 1, false);
     EXPECT_EQ(occurrences(text, "Hello"), 1) << text;
     EXPECT_EQ(occurrences(text, "Dear Hello and welcome"), 1) << text;

@@ -49,14 +49,10 @@ TEST(ReportSampleOnTheDisplay, TheSampleShowsItsReportAndMergePrintWritesItsPdf)
         << error;
 
     // The save sheet takes the name typed and Return; the merge then writes the file.
-    ASSERT_TRUE(chooseMergePrint(client, "merged")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, program.views(), "merged")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return (pdf = firstPdfUnder(home)).has_value() && testsupport::pdfPageCount(pdf->string()) == 1;
-        },
-        60))
-        << "Merge Print wrote no PDF";
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), 1);
     auto lines = testsupport::pdfPageLines(pdf->string(), 1);
     ASSERT_GE(lines.size(), 3u);
     // The heading's state tokens, the line wrapped by its box.

@@ -74,6 +74,17 @@ inline std::optional<Frame> openMenuFromTitle(xvfb::Client& client, std::size_t 
     return menu;
 }
 
+// File > Merge Print... chosen by name, then `name` typed into the save sheet
+// once it has the keyboard, and Return; whether the item and the sheet
+// showed. The merge writes its PDF into the sheet's folder, the home.
+inline bool chooseMergePrint(xvfb::Client& client, const published_views::Views& views, const std::string& name) {
+    if (!published_views::chooseMenuItem(client, views, {"File", "Merge Print..."})) return false;
+    if (!views.waitForKeyWindowHolding("Save")) return false;
+    for (char key : name) client.tap(std::string(1, key));
+    client.tap("Return");
+    return true;
+}
+
 // File > Merge Print..., the eleventh item of the second menu, then `name`
 // typed into the save sheet it opens over the document window and Return;
 // whether the menu and the sheet showed. The merge writes its PDF into the

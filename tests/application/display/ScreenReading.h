@@ -4,7 +4,10 @@
 #include "tools/xvfb_display.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,6 +58,26 @@ inline std::optional<std::filesystem::path> firstPdfUnder(const std::filesystem:
     for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error))
         if (it->path().extension() == ".pdf" && fs::file_size(it->path(), error) > 0) return it->path();
+    return std::nullopt;
+}
+
+// The first PDF under `folder` written to its end (its last bytes hold the
+// "%%EOF" marker), so a print still being written is not read half-way.
+inline std::optional<std::filesystem::path> firstWholePdfUnder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->path().extension() != ".pdf") continue;
+        std::ifstream in(it->path(), std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        if (size <= 0) continue;
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(static_cast<std::size_t>(tail), '\0');
+        in.seekg(size - tail);
+        in.read(end.data(), tail);
+        if (end.find("%%EOF") != std::string::npos) return it->path();
+    }
     return std::nullopt;
 }
 

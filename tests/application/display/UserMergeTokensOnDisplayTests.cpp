@@ -18,13 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,63 +64,96 @@ void commandKey(xvfb::Client& client, const char* key) {
     client.tapWith("Control_L", key);
 }
 
-void settle(int milliseconds = 400) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-// Pixels in a rectangle that differ from white by more than a shade.
-int inkedPixelsIn(xvfb::Client& client, int x, int y, int width, int height) {
-    xvfb::Client::Picture picture = client.picture(x, y, width, height);
-    int ink = 0;
-    for (std::uint32_t pixel : picture.pixels)
-        if (!xvfb::near(pixel, 0xFFFFFF, 24)) ++ink;
-    return ink;
+// The light blue box on the window `window`: its bounds on the screen.
+std::optional<Frame> userTokensBox(xvfb::Client& client, const Frame& window) {
+    xvfb::Client::Picture page = client.picture(window.x, window.y, window.width, window.height);
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    for (int y = page.y; y < page.y + page.height; ++y)
+        for (int x = page.x; x < page.x + page.width; ++x)
+            if (xvfb::near(page.at(x, y), userTokensBoxBlue, 10)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right - left < 100) return std::nullopt;
+    return Frame{left, top, right - left, bottom - top};
 }
 
-// Pixels in a rectangle dark enough to be text.
-int darkIn(xvfb::Client& client, int x, int y, int width, int height) {
-    xvfb::Client::Picture picture = client.picture(x, y, width, height);
-    int dark = 0;
-    for (std::uint32_t pixel : picture.pixels)
-        if (((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60) ++dark;
-    return dark;
+// The Merge Tokens palette as the program publishes it: its pages' buttons,
+// the page's items by name, the User Defined page's fields and buttons.
+class UserTokensPalette {
+public:
+    UserTokensPalette(xvfb::Client& client, const published_views::Views& views) : client_(client), views_(views) {}
+
+    // The names the page lists now.
+    std::vector<std::string> items() const {
+        std::vector<std::string> names;
+        if (std::optional<published_views::Control> list = views_.control(title, "QVMergeTokenMatrix"))
+            for (const published_views::Part& row : list->parts) names.push_back(row.name);
+        return names;
+    }
+    bool waitForItems(const std::function<bool(const std::vector<std::string>&)>& holds, double seconds = 20) const {
+        return views_.waitUntil([&](const auto&) { return holds(items()); }, seconds);
+    }
+    bool lists(const std::string& name) const {
+        std::vector<std::string> names = items();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // Shows the page whose button is named `page`; whether it showed.
+    bool showPage(const std::string& page) {
+        std::optional<Frame> button = views_.waitForPart(title, "chooseMergeTokenSource:", page);
+        if (!button) return false;
+        published_views::clickIn(client_, *button);
+        return views_.waitUntil([&](const auto&) {
+            std::optional<published_views::Control> pages = views_.control(title, "chooseMergeTokenSource:");
+            return pages && pages->value == page &&
+                   (page != "User Defined Tokens" || views_.control(title, "addUserMergeItem:"));
+        });
+    }
+    // Clicks the control named `name`; whether it showed.
+    bool click(const std::string& name) {
+        std::optional<Frame> control = views_.waitForControl(title, name);
+        if (control) published_views::clickIn(client_, *control);
+        return control.has_value();
+    }
+    // Clicks the item `name` in the page's list and waits for the name field to show it.
+    bool chooseItem(const std::string& name) {
+        std::optional<Frame> row = views_.waitForPart(title, "QVMergeTokenMatrix", name);
+        if (!row) return false;
+        published_views::clickIn(client_, *row);
+        return views_.waitUntil([&](const auto&) { return fieldValue("setMergeItemName:") == name; });
+    }
+    std::string fieldValue(const std::string& action) const {
+        std::optional<published_views::Control> field = views_.control(title, action);
+        return field ? field->value : std::string();
+    }
+    // Types `name` over the name field's text and commits it with Return.
+    void rename(const std::string& name) {
+        click("setMergeItemName:");
+        commandKey(client_, "a");
+        typeIntoUserTokensPage(client_, name);
+        client_.tap("Return");
+    }
+    // + adds an item; whether the list grew by one.
+    bool add() {
+        const std::size_t before = items().size();
+        return click("addUserMergeItem:") &&
+               waitForItems([&](const std::vector<std::string>& names) { return names.size() == before + 1; });
+    }
+    // The gear's menu, opened by the mouse; whether it showed.
+    bool openGear() {
+        return click("QVActionMenuPopUpButton") && published_views::waitForMenuItem(views_, "Save to File...");
+    }
+
+    static constexpr const char* title = "Merge Tokens";
+
+private:
+    xvfb::Client& client_;
+    const published_views::Views& views_;
+};
+
+bool noMenuShows(const published_views::Views& views) {
+    return views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); });
 }
-
-// The palette's geometry: 260 x 400 points of content under its title bar,
-// the source buttons (52 points square) along its top, the page's box below
-// them, Insert at the foot.
-struct UserTokensPalette {
-    Frame frame;
-    int contentTop() const { return frame.y + frame.height - 400; }
-    int buttonX(int column) const { return frame.x + 26 + 52 * column; }
-    int buttonY() const { return contentTop() + 26; }
-    // The browser's rows, 17 points each under its 21-point title and its frame.
-    int rowY(int row) const { return contentTop() + 81 + 17 * row + 8; }
-    int rowInk(xvfb::Client& client, int row) const {
-        return inkedPixelsIn(client, frame.x + 12, contentTop() + 83 + 17 * row, 180, 10);
-    }
-    // The page's foot: +, - and the gear; the name field above them.
-    int footY() const { return contentTop() + 343; }
-    int addX() const { return frame.x + 18; }
-    int gearX() const { return frame.x + 80; }
-    int nameFieldY() const { return contentTop() + 263; }
-    int nameFieldX() const { return frame.x + 160; }
-    int insertX() const { return frame.x + 212; }
-    int insertY() const { return contentTop() + 380; }
-};
-
-struct UserTokensWindows {
-    std::optional<Frame> window, palette, sheet;
-    bool look(xvfb::Client& client) {
-        window.reset();
-        palette.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 500 && f.height >= 400)
-                window = f;
-            else if (f.width >= 250 && f.width < 300 && f.height >= 400)
-                palette = f;
-        }
-        return window.has_value();
-    }
-};
 
 TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedIntoAnotherDocument) {
     xvfb::Server server;
@@ -138,118 +172,81 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
     {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
-        UserTokensWindows seen;
-        ASSERT_TRUE(waitFor([&] { return seen.look(client); }, 60)) << "no document window appeared";
-        const Frame window = *seen.window;
+        const published_views::Views& views = program.views();
+        std::optional<published_views::Window> document = views.waitForWindow("Letter.qvdoc", 60);
+        ASSERT_TRUE(document) << "no document window appeared";
+        const Frame window = document->frame;
 
         // Window > Merge Tokens: Command-2, typed with Control.
         client.moveTo(window.x + window.width / 2, window.y + 40);
         commandKey(client, "2");
-        ASSERT_TRUE(waitFor([&] { return seen.look(client) && seen.palette.has_value(); }, 20))
-            << "Window > Merge Tokens showed no palette";
-        settle(500);
-        ASSERT_TRUE(seen.look(client) && seen.palette);
-        UserTokensPalette palette{*seen.palette};
+        UserTokensPalette palette(client, views);
+        ASSERT_TRUE(views.waitForWindow(UserTokensPalette::title)) << "Window > Merge Tokens showed no palette";
 
-        // The pages in display order: Document, vCard, then the user's own items (last of the three
-        // program pages; another page of the same order may stand beside it).
-        auto showPage = [&](int column) {
-            client.moveTo(palette.buttonX(column), palette.buttonY());
-            client.click();
-            settle();
-        };
-        showPage(0);
+        // The pages: Document (shown first), vCard, then the user's own items.
+        EXPECT_TRUE(palette.waitForItems([&](const auto&) { return palette.lists("Document File Name"); }))
+            << "the palette did not open on the Document page";
+        const std::vector<std::string> documentTokens = palette.items();
         shot("QUIVERA_DOCUMENT_TOKENS_SHOT", "document-tokens.png");
-        EXPECT_GT(palette.rowInk(client, 0), 20) << "the Document page lists no tokens";
-        showPage(1);
+        ASSERT_TRUE(palette.showPage("vCard Tokens"));
+        EXPECT_TRUE(palette.waitForItems([&](const auto& names) { return !names.empty() && names != documentTokens; }))
+            << "the vCard page lists no tokens of its own";
         shot("QUIVERA_VCARD_TOKENS_SHOT", "vcard-tokens.png");
-        EXPECT_GT(palette.rowInk(client, 0), 20) << "the vCard page lists no tokens";
+        ASSERT_TRUE(palette.showPage("User Defined Tokens"));
+        EXPECT_TRUE(palette.waitForItems([](const auto& names) { return names.empty(); }))
+            << "a fresh home's User Defined page lists items";
+        shot("QUIVERA_USER_TOKENS_EMPTY_SHOT", "user-defined-empty.png");
 
-        // The + button adds "New Token", selected; on a page that is not the user's, it is not there.
-        auto add = [&] {
-            client.moveTo(palette.addX(), palette.footY());
-            client.click();
-            settle();
-        };
-        int userColumn = -1;
-        for (int column : {2, 3}) {
-            showPage(column);
-            settle(600);
-            if (palette.rowInk(client, 0) > 20) continue;  // a page that lists tokens already
-            shot("QUIVERA_USER_TOKENS_EMPTY_SHOT", "user-defined-empty.png");
-            add();
-            if (waitFor([&] { return palette.rowInk(client, 0) > 20; }, 3)) {
-                userColumn = column;
-                break;
-            }
-        }
-        ASSERT_GE(userColumn, 2) << "no User Defined page took an item from its + button";
-
-        // Renamed in the name field: everything typed over, Return commits it.
-        client.moveTo(palette.nameFieldX(), palette.nameFieldY());
-        client.click();
-        settle(200);
-        commandKey(client, "a");
-        typeIntoUserTokensPage(client, "Sender");
-        client.tap("Return");
-        settle();
+        // The + button adds "New Token", selected; renamed in the name field
+        // (everything typed over, Return commits it).
+        ASSERT_TRUE(palette.add()) << "+ added no item";
+        EXPECT_TRUE(palette.lists("New Token"));
+        palette.rename("Sender");
+        ASSERT_TRUE(palette.waitForItems([](const auto& names) {
+            return names == std::vector<std::string>{"Sender"};
+        })) << "the item was not renamed";
         // Two more: "New Token" and "New Token 2" sort before "Sender".
-        add();
-        add();
-        client.moveTo(palette.frame.x + 80, palette.rowY(2));
-        client.click();
-        settle();
-        for (int row = 0; row < 3; ++row) EXPECT_GT(palette.rowInk(client, row), 20) << "row " << row;
+        ASSERT_TRUE(palette.add());
+        ASSERT_TRUE(palette.add());
+        EXPECT_EQ(palette.items(), (std::vector<std::string>{"New Token", "New Token 2", "Sender"}));
+        ASSERT_TRUE(palette.chooseItem("Sender"));
         shot("QUIVERA_USER_TOKENS_SHOT", "user-defined-tokens.png");
 
         // Into the text box: a double-click starts editing it; Insert types the token.
-        xvfb::Client::Picture page = client.picture(window.x, window.y, window.width, window.height);
-        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
-        for (int y = page.y; y < page.y + page.height; ++y)
-            for (int x = page.x; x < page.x + page.width; ++x)
-                if (xvfb::near(page.at(x, y), userTokensBoxBlue, 10)) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        ASSERT_GT(right - left, 100) << "no text box on the page";
-        client.moveTo((left + right) / 2, (top + bottom) / 2);
+        std::optional<Frame> box = userTokensBox(client, window);
+        ASSERT_TRUE(box) << "no text box on the page";
+        auto edited = [&]() -> std::optional<std::string> {
+            if (std::optional<published_views::Control> editor = views.control("Letter.qvdoc", "ZNRMergeTokenTextEditView"))
+                return editor->value;
+            return std::nullopt;
+        };
+        auto [boxX, boxY] = published_views::middle(*box);
+        client.moveTo(boxX, boxY);
         client.click();
         client.click();
-        settle(800);
-        const int boxText = darkIn(client, left, top, right - left, bottom - top);
-        client.moveTo(palette.frame.x + 80, palette.rowY(2));
-        client.click();
-        settle(300);
-        client.moveTo(palette.insertX(), palette.insertY());
-        client.click();
-        EXPECT_TRUE(waitFor([&] { return darkIn(client, left, top, right - left, bottom - top) > boxText + 20; }, 10))
-            << "Insert put nothing into the text box";
-        settle();
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return edited() == "Dear"; }))
+            << "a double-click did not edit the box";
+        ASSERT_TRUE(palette.chooseItem("Sender"));
+        ASSERT_TRUE(palette.click("insertMergeTokenAction:"));
+        EXPECT_TRUE(views.waitUntil([&](const auto&) { return edited().value_or("").find("<<Sender>>") != std::string::npos; }))
+            << "Insert put nothing into the text box: " << edited().value_or("(not editing)");
         shot("QUIVERA_USER_TOKEN_INSERTED_SHOT", "user-token-inserted.png");
 
         // The gear: opened by the mouse, closed by Escape; then "Save to File..." (second from the
         // bottom) chosen with the arrows and Return, and the save panel's sheet taken with Return.
-        auto gear = [&] {
-            client.moveTo(palette.gearX(), palette.footY());
-            client.click();
-            settle();
-        };
-        std::size_t windowsBefore = client.viewableWindows().size();
-        gear();
-        EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 5)) << "no gear menu";
+        ASSERT_TRUE(palette.openGear()) << "no gear menu";
         client.tap("Escape");
-        EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() == windowsBefore; }, 5))
-            << "Escape left the gear menu open";
-        gear();
+        EXPECT_TRUE(noMenuShows(views)) << "Escape left the gear menu open";
+        ASSERT_TRUE(palette.openGear());
         client.tap("Up");
         client.tap("Up");
         client.tap("Return");
-        settle(1000);
+        ASSERT_TRUE(views.waitForKeyWindowHolding("Save")) << "Save to File... showed no save panel";
         shot("QUIVERA_USER_TOKENS_SAVE_SHOT", "user-tokens-save.png");
         client.tap("Return");
-        ASSERT_TRUE(waitFor([&] { return fs::exists(itemsFile); }, 10)) << "nothing saved at " << itemsFile;
-        settle();
-        ns::Ref<ns::Object> saved = ns::propertyListWithContentsOfFile(itemsFile.string());
+        ns::Ref<ns::Object> saved;
+        ASSERT_TRUE(waitFor([&] { return (saved = ns::propertyListWithContentsOfFile(itemsFile.string())) != nullptr; }, 10))
+            << "nothing saved at " << itemsFile;
         auto* items = ns::dynamicCast<ns::Dictionary>(saved.get());
         ASSERT_NE(items, nullptr);
         EXPECT_EQ(items->count(), 3u);
@@ -257,28 +254,30 @@ TEST(UserMergeTokensOnTheDisplay, AnItemIsAddedRenamedInsertedSavedAndLoadedInto
 
         // A new document: its page lists nothing until the items are loaded into it.
         commandKey(client, "n");
-        settle(1500);
-        EXPECT_TRUE(waitFor([&] { return palette.rowInk(client, 0) < 10; }, 10))
+        EXPECT_TRUE(palette.waitForItems([](const auto& names) { return names.empty(); }))
             << "the new document's page is not empty";
         // "Load from File..." (the last) opens the open panel: Escape cancels it, then Down picks the
         // saved file and Return loads it.
-        for (const char* close : {"Escape", "Return"}) {
-            gear();
-            client.tap("Up");
-            client.tap("Return");
-            settle(1000);
-            if (std::string(close) == "Return") {
-                client.tap("Down");
-                settle(300);
-                shot("QUIVERA_USER_TOKENS_LOAD_SHOT", "user-tokens-load.png");
-            }
-            client.tap(close);
-            settle(1000);
-            if (std::string(close) == "Escape") {
-                EXPECT_LT(palette.rowInk(client, 0), 10) << "Escape loaded something";
-            }
-        }
-        EXPECT_TRUE(waitFor([&] { return palette.rowInk(client, 2) > 20; }, 10))
+        ASSERT_TRUE(palette.openGear());
+        client.tap("Up");
+        client.tap("Return");
+        ASSERT_TRUE(views.waitForKeyWindowHolding("Open")) << "Load from File... showed no open panel";
+        client.tap("Escape");
+        EXPECT_TRUE(views.waitUntil([](const auto& windows) {
+            return std::none_of(windows.begin(), windows.end(), [](const published_views::Window& w) {
+                return std::any_of(w.controls.begin(), w.controls.end(),
+                                   [](const published_views::Control& c) { return c.title == "Open"; });
+            });
+        })) << "Escape left the open panel up";
+        EXPECT_TRUE(palette.items().empty()) << "Escape loaded something";
+        ASSERT_TRUE(palette.openGear());
+        client.tap("Up");
+        client.tap("Return");
+        ASSERT_TRUE(views.waitForKeyWindowHolding("Open"));
+        client.tap("Down");
+        shot("QUIVERA_USER_TOKENS_LOAD_SHOT", "user-tokens-load.png");
+        client.tap("Return");
+        EXPECT_TRUE(palette.waitForItems([](const auto& names) { return names.size() == 3; }))
             << "the new document did not take the three items";
         shot("QUIVERA_USER_TOKENS_LOADED_SHOT", "user-tokens-loaded.png");
 
@@ -312,101 +311,81 @@ TEST(UserMergeTokensOnTheDisplay, SheetsAndTheClassPopUpCloseByReturnAndEscapeAn
     {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({letter.string()})));
-        UserTokensWindows seen;
-        ASSERT_TRUE(waitFor([&] { return seen.look(client); }, 60)) << "no document window appeared";
-        const Frame window = *seen.window;
-        client.moveTo(window.x + window.width / 2, window.y + 40);
+        const published_views::Views& views = program.views();
+        std::optional<published_views::Window> document = views.waitForWindow("Letter.qvdoc", 60);
+        ASSERT_TRUE(document) << "no document window appeared";
+        client.moveTo(document->frame.x + document->frame.width / 2, document->frame.y + 40);
         commandKey(client, "2");
-        ASSERT_TRUE(waitFor([&] { return seen.look(client) && seen.palette.has_value(); }, 20));
-        settle(500);
-        ASSERT_TRUE(seen.look(client) && seen.palette);
-        UserTokensPalette palette{*seen.palette};
-        auto clickAt = [&](int x, int y) {
-            client.moveTo(x, y);
-            client.click();
-            settle();
+        UserTokensPalette palette(client, views);
+        ASSERT_TRUE(palette.showPage("User Defined Tokens")) << "Window > Merge Tokens showed no User Defined page";
+        ASSERT_TRUE(palette.waitForItems([](const auto& names) { return names.empty(); }));
+        ASSERT_TRUE(palette.add()) << "+ added no item";
+        ASSERT_TRUE(palette.add()) << "no second item";
+        // The front-most window below the menu bar.
+        auto front = [](const std::vector<published_views::Window>& windows) -> const published_views::Window* {
+            for (const published_views::Window& w : windows)
+                if (std::none_of(w.controls.begin(), w.controls.end(),
+                                 [](const published_views::Control& c) { return c.className == "MenuBarView"; }))
+                    return &w;
+            return nullptr;
         };
-        auto add = [&] { clickAt(palette.addX(), palette.footY()); };
-        int userColumn = -1;
-        for (int column : {2, 3}) {
-            clickAt(palette.buttonX(column), palette.buttonY());
-            settle(600);
-            if (palette.rowInk(client, 0) > 20) continue;
-            add();
-            if (waitFor([&] { return palette.rowInk(client, 0) > 20; }, 3)) {
-                userColumn = column;
-                break;
-            }
-        }
-        ASSERT_GE(userColumn, 2) << "no User Defined page took an item from its + button";
-        add();
-        ASSERT_TRUE(waitFor([&] { return palette.rowInk(client, 1) > 20; }, 3)) << "no second item";
-        auto windowCount = [&] { return client.viewableWindows().size(); };
-        const std::size_t windows = windowCount();
+        // A window other than the palette and the document in front: an alert, a panel or a pop-up's menu.
+        auto frontIsAnother = [&](const std::vector<published_views::Window>& windows) {
+            const published_views::Window* w = front(windows);
+            return w && w->title != UserTokensPalette::title && w->title != "Letter.qvdoc";
+        };
+        auto alertShows = [&] { return views.waitUntil(frontIsAnother, 5); };
+        auto alertGone = [&] { return views.waitUntil([&](const auto& w) { return !frontIsAnother(w); }, 5); };
 
         // "New Token" renamed to the second item's name: an alert sheet, closed with Return.
-        clickAt(palette.frame.x + 80, palette.rowY(0));
-        clickAt(palette.nameFieldX(), palette.nameFieldY());
-        commandKey(client, "a");
-        typeIntoUserTokensPage(client, "New Token 2");
-        client.tap("Return");
-        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no alert for a taken name";
-        settle();
+        ASSERT_TRUE(palette.chooseItem("New Token"));
+        palette.rename("New Token 2");
+        EXPECT_TRUE(alertShows()) << "no alert for a taken name";
         shot("QUIVERA_USER_TOKENS_TAKEN_SHOT", "user-tokens-taken-name.png");
         client.tap("Return");
-        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the alert up";
+        EXPECT_TRUE(alertGone()) << "Return left the alert up";
 
-        // The class pop-up: opened by the mouse and closed by Escape; then Number (its second item,
-        // 20 points a row) chosen with the mouse.
-        const int popUpX = palette.nameFieldX(), popUpY = palette.contentTop() + 290;
-        clickAt(popUpX, popUpY);
-        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "the class pop-up did not open";
+        // The class pop-up: opened by the mouse and closed by Escape; then Number chosen with the mouse.
+        ASSERT_TRUE(palette.click("setMergeItemClassName:"));
+        EXPECT_TRUE(published_views::waitForMenuItem(views, "Number")) << "the class pop-up did not open";
         shot("QUIVERA_USER_TOKENS_CLASS_SHOT", "user-tokens-class-pop-up.png");
         client.tap("Escape");
-        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the pop-up open";
-        const int textBefore = darkIn(client, palette.frame.x + 64, popUpY - 8, 150, 16);
-        clickAt(popUpX, popUpY);
-        clickAt(popUpX - 50, popUpY + 48);
-        EXPECT_TRUE(waitFor([&] { return darkIn(client, palette.frame.x + 64, popUpY - 8, 150, 16) > textBefore; }, 5))
-            << "the pop-up does not show Number";
+        EXPECT_TRUE(noMenuShows(views)) << "Escape left the pop-up open";
+        ASSERT_TRUE(palette.click("setMergeItemClassName:"));
+        std::optional<Frame> number = published_views::waitForMenuItem(views, "Number");
+        ASSERT_TRUE(number);
+        published_views::clickIn(client, *number);
+        EXPECT_TRUE(views.waitUntil([&](const auto&) { return palette.fieldValue("setMergeItemClassName:") == "Number"; }))
+            << "the pop-up shows " << palette.fieldValue("setMergeItemClassName:");
 
-        auto gear = [&] { clickAt(palette.gearX(), palette.footY()); };
         // Save to File...: its sheet cancelled with Escape writes nothing.
-        gear();
+        ASSERT_TRUE(palette.openGear());
         client.tap("Up");
         client.tap("Up");
         client.tap("Return");
-        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no save panel";
-        settle();
+        EXPECT_TRUE(views.waitForKeyWindowHolding("Save")) << "no save panel";
         client.tap("Escape");
-        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the save panel up";
+        EXPECT_TRUE(alertGone()) << "Escape left the save panel up";
         EXPECT_FALSE(fs::exists(folder / "UserMergeItems.plist"));
 
         // Load from File... with the broken file, picked with Down and opened with Return: refused,
         // and told by a sheet once the panel has gone.
-        gear();
+        ASSERT_TRUE(palette.openGear());
         client.tap("Up");
         client.tap("Return");
-        EXPECT_TRUE(waitFor([&] { return windowCount() > windows; }, 5)) << "no open panel";
-        settle(800);
+        EXPECT_TRUE(views.waitForKeyWindowHolding("Open")) << "no open panel";
         client.tap("Down");
-        settle(300);
         client.tap("Return");
-        std::optional<Frame> alert;
-        EXPECT_TRUE(waitFor(
-            [&] {
-                for (const Frame& f : client.viewableWindows())
-                    if (f.width >= 300 && f.width < 500 && f.height < 300) alert = f;
-                return alert.has_value();
-            },
-            5))
-            << "no alert for a refused file";
-        ASSERT_TRUE(alert.has_value());
-        settle();
+        EXPECT_TRUE(views.waitUntil([&](const auto& windows) {
+            return frontIsAnother(windows) &&
+                   std::none_of(front(windows)->controls.begin(), front(windows)->controls.end(),
+                                [](const published_views::Control& c) { return c.title == "Open"; });
+        })) << "no alert for a refused file";
         shot("QUIVERA_USER_TOKENS_REFUSED_SHOT", "user-tokens-refused.png");
         client.tap("Return");
-        EXPECT_TRUE(waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the alert up";
-        EXPECT_GT(palette.rowInk(client, 1), 20) << "the refused file changed the items";
+        EXPECT_TRUE(alertGone()) << "Return left the alert up";
+        EXPECT_EQ(palette.items(), (std::vector<std::string>{"New Token", "New Token 2"}))
+            << "the refused file changed the items";
 
         EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     }

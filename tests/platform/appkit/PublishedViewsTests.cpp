@@ -4,13 +4,21 @@
 // rows are left out.
 #include "appkit/Button.h"
 #include "appkit/ListView.h"
+#include "appkit/Menu.h"
+#include "appkit/MenuItem.h"
 #include "appkit/PublishedViews.h"
 #include "appkit/Screen.h"
 #include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
+#include "appkit/TextView.h"
+#include "appkit/display/MenuBar.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +79,35 @@ TEST_F(PublishedViewsDescription, NamesWindowsViewsAndRowsWhereTheScreenShowsThe
 
     window->orderOut(nullptr);
     EXPECT_EQ(ns::PublishedViews::describe({window}), "") << "a window off the screen shows nothing";
+}
+
+TEST_F(PublishedViewsDescription, NamesTheMenuBarsTitlesAndGivesATextViewsText) {
+    ns::Ref<ns::Window> window = harness_.showWindow(ns::MakeRect(0, 578, 800, 22));
+    ns::Ref<ns::Menu> main = ns::Menu::menuWithTitle("Main");
+    for (const char* title : {"Quivera", "File", "Edit"}) {
+        ns::MenuItem* item = main->addItemWithTitle(title, ns::SEL(), "");
+        main->setSubmenuForItem(ns::Menu::menuWithTitle(title).get(), item);
+    }
+    main->itemWithTitle("Edit")->setHidden(true);
+    auto bar = ns::make<ns::MenuBarView>(ns::MakeRect(0, 0, 800, ns::MenuBarView::height));
+    bar->setMenu(main.get());
+    window->contentView()->addSubview(bar.get());
+    auto text = ns::make<ns::TextView>(ns::MakeRect(300, 0, 200, 20));
+    text->setString("Dear\tSender");
+    window->contentView()->addSubview(text.get());
+
+    const std::string described = ns::PublishedViews::describe({window});
+    const std::vector<ns::Rect> titles = bar->titleRects();
+    ASSERT_EQ(titles.size(), 3u);
+    // Each shown title where the bar draws it, from the screen's top edge.
+    auto part = [&](const char* name, const ns::Rect& r) {
+        return "part\t" + std::string(name) + "\t" + std::to_string(std::lround(r.origin.x)) + " 0 " +
+               std::to_string(std::lround(r.size.width)) + " 22\n";
+    };
+    EXPECT_NE(described.find(part("Quivera", titles[0])), std::string::npos) << described;
+    EXPECT_NE(described.find(part("File", titles[1])), std::string::npos) << described;
+    EXPECT_EQ(described.find("part\tEdit"), std::string::npos) << "a hidden title is not there to click";
+    EXPECT_NE(described.find("\tDear Sender\t"), std::string::npos) << "the text view's text, tab made a space";
 }
 
 } // namespace
