@@ -22,7 +22,8 @@
 // button's state ("1" on), a matrix's chosen cell or a segmented control's
 // chosen segment, a list's chosen row, or what another view answers to
 // "accessibilityValue" (a font view's font). A part is a named place inside the view above it: a list's row, a
-// segment, a tab, a matrix cell with a title.
+// segment, a tab, a matrix cell with a title, a scroller's arrows ("Left arrow",
+// "Right arrow", "Up arrow", "Down arrow").
 #include "foundation/runtime/Object.h"
 
 #include <string>
