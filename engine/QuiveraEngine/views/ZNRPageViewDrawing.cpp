@@ -225,7 +225,10 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
                 strokeGraphicOutline(graphic.get(), highlight.get());
         }
-        drawSelection(*this, rect, highlights);
+        // A page keeps its selection while another page is the selected one,
+        // but only the selected page shows it: an outline left on another page
+        // would claim a selection that the inspector and the menus do not act on.
+        if (!doc || !doc->selectedPage() || doc->selectedPage() == page_.get()) drawSelection(*this, rect, highlights);
         if (drawingDebugging_) {
             GraphicsContext::saveGraphicsState();
             Color::redColor()->setStroke();
