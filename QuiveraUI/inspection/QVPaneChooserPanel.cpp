@@ -8,6 +8,7 @@
 #include "appkit/Font.h"
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
+#include "appkit/ScrollView.h"
 #include "appkit/TextView.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/UndoManager.h"
@@ -83,14 +84,15 @@ void QVPaneChooserPanel::showPaneInButton(ButtonCell* cell, Object* pane, Image*
                                           const std::string& title) {
     cell->setButtonType(OnOffButton);
     cell->setRepresentedObject(pane);
+    // A button showing only its image still carries the pane's name, undrawn,
+    // for whatever reads the buttons by name.
+    cell->setTitle(title);
     if (image) {
         cell->setImage(image);
         cell->setImagePosition(ImageOnly);
-        cell->setTitle("");
     } else {
         cell->setImage(nullptr);
         cell->setImagePosition(NoImage);
-        cell->setTitle(title);
         cell->setFont(Font::systemFontOfSize(10).get());
     }
     cell->setEnabled(true);
@@ -110,6 +112,9 @@ void QVPaneChooserPanel::fitPaneButtonsToTitles() {
         for (std::string word; words >> word;)
             width = std::max(width, std::ceil(cell->font()->widthOfString(word)) + titleMargin);
     }
+    // An arrow of the row's scroller steps a whole button.
+    if (auto* scroll = dynamicCast<ScrollView>(modeMatrix_->enclosingScrollView()))
+        scroll->setHorizontalLineScroll(width);
     if (width == modeMatrix_->cellSize().width) return;
     modeMatrix_->setCellSize({width, modeMatrix_->cellSize().height});
     modeMatrix_->sizeToCells();

@@ -9,6 +9,7 @@
 #include "appkit/Matrix.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/Screen.h"
+#include "appkit/Scroller.h"
 #include "appkit/SegmentedControl.h"
 #include "appkit/TabView.h"
 #include "appkit/TableColumn.h"
@@ -147,6 +148,11 @@ private:
                 for (int column = 0; column < table->numberOfColumns(); ++column)
                     part(view, table->tableColumns()[static_cast<std::size_t>(column)]->headerCell()->stringValue(),
                          header->headerRectOfColumn(column));
+        } else if (auto* scroller = dynamicCast<Scroller>(&view)) {
+            // Its arrows, which step the content a line; none while everything shows.
+            const bool vertical = scroller->isVertical();
+            part(view, vertical ? "Up arrow" : "Left arrow", scroller->rectForPart(ScrollerDecrementLine));
+            part(view, vertical ? "Down arrow" : "Right arrow", scroller->rectForPart(ScrollerIncrementLine));
         } else if (auto* matrix = dynamicCast<Matrix>(&view)) {
             for (long row = 0; row < matrix->numberOfRows(); ++row)
                 for (long column = 0; column < matrix->numberOfColumns(); ++column)

@@ -26,7 +26,8 @@
 // segment, a tab, a matrix cell with a title (or, for an image cell, its
 // tool tip), a title of the menu bar
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
-// for each menu open).
+// for each menu open), a scroller's arrows ("Left arrow", "Right arrow", "Up arrow",
+// "Down arrow").
 #include "foundation/runtime/Object.h"
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "appkit/Box.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Matrix.h"
+#include "appkit/ScrollView.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
 #include "appkit/WindowController.h"
@@ -199,6 +200,37 @@ TEST_F(QVInspectorPanelTest, ClickedButtonsBecomePreferredNewestFirstAndThreeAtM
     EXPECT_EQ(panel->selectedInspector(), c.get());
 }
 
+// A person's choice is remembered for what was inspected: the kind of
+// graphic, graphics at all, or the page with nothing selected.
+TEST_F(QVInspectorPanelTest, ThePaneLastChosenForAKindOfSelectionIsShownForItAgain) {
+    auto pagePane = add("Page", 0), metrics = add("Metrics", 1), shape = add("Shape", 2);
+    for (TestInspector* graphicPane : {metrics.get(), shape.get()})
+        graphicPane->valid = [](const QVInspectorSelection& selection) { return !selection.empty(); };
+    manager->showInspectorPanel(nullptr);
+    harness.runUntilIdle();
+    auto choose = [&](QVInspector* inspector) {
+        panel->selectButtonOfPane(inspector);
+        panel->chooseInspector(panel->modeMatrix());
+        ASSERT_EQ(panel->selectedInspector(), inspector);
+    };
+    Ref<ZNRGraphic> first = rectangle(true);
+    update();
+    choose(shape.get());
+    choose(metrics.get());
+    page()->deselectAllGraphics();
+    update();
+    choose(pagePane.get());
+
+    // Back to a rectangle: the pane last chosen for rectangles, not the page's.
+    page()->addGraphicToSelection(first.get());
+    update();
+    EXPECT_EQ(panel->selectedInspector(), metrics.get());
+    // And the page's pane for the page.
+    page()->deselectAllGraphics();
+    update();
+    EXPECT_EQ(panel->selectedInspector(), pagePane.get());
+}
+
 TEST_F(QVInspectorPanelTest, AnUnknownNameIsLoggedAMomentLaterAndChangesNothing) {
     auto a = add("A", 0), b = add("B", 1);
     update();
@@ -239,33 +271,70 @@ TEST_F(QVInspectorPanelTest, ANamedInspectorWithAButtonIsAttachedAtOnceWhenTheSe
     EXPECT_EQ(panel->modeMatrix()->selectedColumn(), 2);
 }
 
-TEST_F(QVInspectorPanelTest, AttachingGrowsThePanelForALargerViewKeepingItsTopEdge) {
+TEST_F(QVInspectorPanelTest, ANamedPaneBeyondTheShownButtonsIsScrolledIntoViewAndAnArrowStepsAWholeButton) {
+    for (int i = 0; i < 12; ++i) add("P" + std::to_string(i), static_cast<float>(i));
+    manager->showInspectorPanel(nullptr);
+    harness.runUntilIdle();
+    Matrix* matrix = panel->modeMatrix();
+    ASSERT_LT(matrix->visibleRect().size.width, matrix->frame().size.width) << "the row overflows the panel";
+    EXPECT_EQ(panel->modeScrollView()->horizontalLineScroll(), matrix->cellSize().width);
+
+    manager->selectInspectorNamed("P11");
+    harness.clock().advance(0.02);
+    harness.runUntilIdle();
+    ASSERT_EQ(matrix->selectedColumn(), 11);
+    const Rect shown = matrix->visibleRect(), button = matrix->cellFrameAtRow(0, 11);
+    EXPECT_TRUE(MinX(shown) <= MinX(button) && MaxX(button) <= MaxX(shown))
+        << "the named pane's button (from " << MinX(button) << " to " << MaxX(button) << ") is out of view (from "
+        << MinX(shown) << " to " << MaxX(shown) << ")";
+}
+
+TEST_F(QVInspectorPanelTest, AttachingFitsThePanelToTheViewKeepingItsTopEdgeItsOpeningSizeAndAWidthAPersonGave) {
     auto small = add("Small", 0);
     update();
+    const Rect visible = panel->screen()->visibleFrame();
+    // Attaches a view grown by `grow` over the box's content from the small
+    // one, on a panel with room on every side; the panel's frames before and after.
+    auto attachGrown = [&](Size grow) {
+        panel->selectInspector(small.get());
+        panel->setFrameOrigin({MidX(visible) - panel->frame().size.width / 2, MidY(visible) - panel->frame().size.height / 2});
+        const Rect before = panel->frame();
+        Size box = panel->inspectorBox()->contentView()->frame().size;
+        Ref<TestInspector> sized = make<TestInspector>();
+        sized->setViewSize({box.width + grow.width, box.height + grow.height});
+        panel->selectInspector(sized.get());
+        return std::make_pair(before, panel->frame());
+    };
     struct Case {
         Size grow;     // the view's size less the box content's
         Size expected; // the panel's change
     };
-    // A view larger in either direction sets both; one no larger keeps the frame.
-    const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, -50}}, {{-50, -50}, {0, 0}}};
-    const Rect visible = panel->screen()->visibleFrame();
+    // A view larger in either direction grows the panel to it; the panel is
+    // never smaller than it opens.
+    const Case cases[] = {{{50, 50}, {50, 50}}, {{50, -50}, {50, 0}}, {{-50, 50}, {0, 50}}, {{-50, -50}, {0, 0}}};
+    std::optional<Size> opened;
     for (const Case& c : cases) {
-        panel->selectInspector(small.get());
-        // Room on every side to grow into.
-        panel->setFrameOrigin({MidX(visible) - panel->frame().size.width / 2, MidY(visible) - panel->frame().size.height / 2});
-        Rect before = panel->frame();
-        Size box = panel->inspectorBox()->contentView()->frame().size;
-        Ref<TestInspector> sized = make<TestInspector>();
-        sized->setViewSize({box.width + c.grow.width, box.height + c.grow.height});
-        panel->selectInspector(sized.get());
-        Rect after = panel->frame();
         SCOPED_TRACE(testing::Message() << "view grown by " << c.grow.width << " x " << c.grow.height);
+        auto [before, after] = attachGrown(c.grow);
+        // Back to the small view after a larger one, the panel shrinks back: no empty band below it.
+        if (!opened) opened = before.size;
+        EXPECT_EQ(before.size, *opened);
         EXPECT_EQ(after.size.width - before.size.width, c.expected.width);
         EXPECT_EQ(after.size.height - before.size.height, c.expected.height);
         EXPECT_EQ(MaxY(after), MaxY(before)) << "the top edge stays";
         EXPECT_EQ(panel->minSize().width, before.size.width + c.grow.width);
         EXPECT_EQ(panel->minSize().height, before.size.height + c.grow.height);
     }
+    // Widened by a person, the panel keeps that width for a narrower view.
+    panel->selectInspector(small.get());
+    Rect widened = panel->frame();
+    widened.size.width += 120;
+    panel->setFrame(widened, false);
+    manager->windowDidResize(nullptr);
+    const float given = panel->frame().size.width;
+    auto [before, after] = attachGrown({-50, 50});
+    EXPECT_EQ(after.size.width, given) << "the pane narrowed the panel a person had widened";
+    EXPECT_EQ(after.size.height - before.size.height, 50);
     // Against the screen's bottom right corner it grows leftwards and upwards instead, staying on the screen.
     panel->selectInspector(small.get());
     panel->setFrameOrigin({MaxX(visible) - panel->frame().size.width, MinY(visible)});

@@ -176,6 +176,8 @@ void QVInspectorManager::selectInspectorNow(String* name, String* editorName, Ob
         panel->selectInspector(inspector);
         panel->selectButtonOfPane(inspector);
     }
+    // Its button may lie beyond the part of the row the panel shows.
+    panel->scrollSelectedInspectorToVisible();
 }
 
 // ---- The panel
@@ -268,7 +270,17 @@ void QVInspectorManager::updatePanelFromDocument(ZNRDocument* document) {
             if (ZNRGraphic* prototype = currentDocument_->prototypeForGraphicWithClassName(graphicClass->name()))
                 currentSelection_.emplace_back(prototype);
     }
+    panel->setInspectedKind(kindOfGraphics(currentSelection_),
+                            !currentDocument_ ? "" : currentSelection_.empty() ? "page" : "graphics");
     panel->setInspectors(validInspectors());
+}
+
+std::string QVInspectorManager::kindOfGraphics(const QVInspectorSelection& graphics) {
+    if (graphics.empty()) return {};
+    Class* shared = graphics.front()->isa();
+    for (const Ref<ZNRGraphic>& graphic : graphics)
+        if (graphic->isa() != shared) return "mixed graphics";
+    return shared->name();
 }
 
 // ---- Context

@@ -86,6 +86,8 @@ private:
     void updateCurrentSelection();
     void updatePanelFromDocument(ZNRDocument* document);
     std::vector<ns::Ref<QVInspector>> validInspectors();
+    // The class the graphics share, "mixed graphics" when they differ, "" for none.
+    static std::string kindOfGraphics(const QVInspectorSelection& graphics);
 
     ns::Ref<QVInspectorPanel> panel_;
     std::vector<ns::Ref<QVInspector>> inspectors_;

@@ -91,6 +91,8 @@ void buildInspectorPanel(NibBuilder& nib) {
         content->addSubview(view);
     nib.add(content);
     if (panel) {
+        // A person widens it to see more of the button row at once.
+        panel->setStyleMask(panel->styleMask() | ResizableWindowMask);
         panel->setContentSize({panelWidth, panelHeight});
         panel->setContentView(content.get());
     }
@@ -226,6 +228,9 @@ void QVInspectorPanel::resignKeyWindow() {
 }
 
 void QVInspectorPanel::didResize() {
+    // A width other than the one the panel was fitted to is a person's.
+    const float width = actualPanelFrame().size.width;
+    if (fittedWidth_ > 0 && width != fittedWidth_) widthGivenByPerson_ = width;
     scrollSelectedInspectorToVisible();
 }
 
@@ -249,7 +254,15 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
         selectedInspectorOriginalSize_ = viewSize;
         float dw = viewSize.width - boxSize.width, dh = viewSize.height - boxSize.height;
         Rect frame = actualPanelFrame();
-        Rect newFrame{{frame.origin.x, frame.origin.y - dh}, {frame.size.width + dw, frame.size.height + dh}};
+        const Size needed{frame.size.width + dw, frame.size.height + dh};
+        // The panel fits the pane, keeping its top edge, so a shorter pane
+        // after a taller one leaves no empty band below it; but it is never
+        // smaller than it opens (room for its buttons), nor narrower than a
+        // person made it.
+        const Size opened = actualWindow()->frameRectForContentRect({{0, 0}, {panelWidth, panelHeight}}).size;
+        const Size fitted{std::max({needed.width, opened.width, widthGivenByPerson_}),
+                          std::max(needed.height, opened.height)};
+        Rect newFrame{{frame.origin.x, MaxY(frame) - fitted.height}, fitted};
         // A panel near the screen's right or bottom edge grows leftwards or
         // upwards instead, so a larger pane stays in view.
         if (Screen* screen = actualWindow()->screen()) {
@@ -259,17 +272,18 @@ void QVInspectorPanel::attachInspector(QVInspector* inspector) {
             if (MinY(newFrame) < MinY(visible))
                 newFrame.origin.y = std::min(MinY(visible), MaxY(visible) - newFrame.size.height);
         }
-        actualWindow()->setMinSize(newFrame.size);
+        actualWindow()->setMinSize(needed);
         // Drawn now, the panel would show its new size with an empty box (the
         // pane goes in below) until the end of the turn; an animation draws its
         // steps as it goes.
-        if (dw > 0 || dh > 0) actualWindow()->setFrameDisplayAnimate(newFrame, animatePanel_, animatePanel_);
+        fittedWidth_ = newFrame.size.width;
+        if (!EqualRects(newFrame, frame)) actualWindow()->setFrameDisplayAnimate(newFrame, animatePanel_, animatePanel_);
         // The view sits at the top left of the box.
         Size content = boxContent->frame().size;
         view->setFrameOrigin({0, content.height - viewSize.height});
         boxContent->addSubview(view);
         inspectorBox_->resizeSubviewsWithOldSize(inspectorBox_->frame().size);
-        // The panel keeps its size for a smaller pane: what the last pane drew
+        // The panel may be wider than the pane: what the last pane drew
         // around the new one goes too.
         if (View* content = actualWindow()->contentView()) content->setNeedsDisplay(true);
     }
@@ -335,10 +349,18 @@ void QVInspectorPanel::selectInspector(QVInspector* inspector) {
 }
 
 void QVInspectorPanel::setPreferredInspector(QVInspector* inspector) {
-    if (!inspector || (!preferred_.empty() && preferred_.front().get() == inspector)) return;
+    if (!inspector) return;
+    for (const std::string& key : {inspectedKind_, inspectedGroup_})
+        if (!key.empty()) chosenForKind_[key] = Ref<QVInspector>(inspector);
+    if (!preferred_.empty() && preferred_.front().get() == inspector) return;
     std::erase_if(preferred_, [&](const Ref<QVInspector>& listed) { return listed.get() == inspector; });
     preferred_.insert(preferred_.begin(), Ref<QVInspector>(inspector));
     if (preferred_.size() > MaximumPreferredInspectors) preferred_.resize(MaximumPreferredInspectors);
+}
+
+void QVInspectorPanel::setInspectedKind(std::string kind, std::string group) {
+    inspectedKind_ = std::move(kind);
+    inspectedGroup_ = std::move(group);
 }
 
 QVInspector* QVInspectorPanel::preferredInspector() const {
@@ -409,10 +431,7 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
         fitPaneButtonsToTitles();
         if (modeMatrix_) modeMatrix_->setEnabled(true);
         setToolTips();
-        QVInspector* chosen = preferredInspector();
-        if (!chosen && lastInspector_ && std::find(list.begin(), list.end(), lastInspector_) != list.end())
-            chosen = lastInspector_.get();
-        if (!chosen) chosen = list.front().get();
+        QVInspector* chosen = inspectorToShow(list);
         selectInspector(chosen);
         modeMatrix_->setAllowsEmptySelection(false);
         long column = std::find(list.begin(), list.end(), Ref<QVInspector>(chosen)) - list.begin();
@@ -420,6 +439,22 @@ void QVInspectorPanel::rebuildInspectors(const std::vector<Ref<QVInspector>>& li
         modeMatrix_->setNeedsDisplay(true);
     }
     scrollSelectedInspectorToVisible();
+}
+
+QVInspector* QVInspectorPanel::inspectorToShow(const std::vector<Ref<QVInspector>>& listed) const {
+    auto isListed = [&](const Ref<QVInspector>& inspector) {
+        return inspector && std::find(listed.begin(), listed.end(), inspector) != listed.end();
+    };
+    // What a person last chose for this kind of graphic, or for graphics (or
+    // the page) at all, comes before a pane chosen for something else.
+    for (const std::string& key : {inspectedKind_, inspectedGroup_}) {
+        auto remembered = chosenForKind_.find(key);
+        if (!key.empty() && remembered != chosenForKind_.end() && isListed(remembered->second))
+            return remembered->second.get();
+    }
+    if (QVInspector* preferred = preferredInspector()) return preferred;
+    if (isListed(lastInspector_)) return lastInspector_.get();
+    return listed.front().get();
 }
 
 void QVInspectorPanel::updateSelectedInspector() {

@@ -2,13 +2,19 @@
 // The inspector panel: a row of buttons, one per valid inspector sorted by
 // display order, above a box that holds the attached inspector's view, an
 // information line and the OK and Revert buttons. One inspector is attached
-// at a time: the most recently used preferred one present (the panel keeps
-// at most three, newest first), else the one attached last, else the first;
-// the empty inspector when none is valid. It sits at the normal window level
-// and takes the keyboard only when a view needs it.
+// at a time: the one last chosen for the kind of graphic inspected (or for
+// graphics at all, or for the page with nothing selected), else the most
+// recently used preferred one present (the panel keeps at most three, newest
+// first), else the one attached last, else the first; the empty inspector
+// when none is valid. The panel fits each pane, keeping its top edge; a
+// person may widen it to see more buttons, and no pane narrows it again. It
+// sits at the normal window level and takes the keyboard only when a view
+// needs it.
 #include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace ns {
@@ -65,6 +71,7 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     void resignKeyWindow() override;
     void tile() {}
     ns::TimeInterval animationResizeTime(ns::Rect) const override { return 0.1; }
+    // Keeps a width a person gave the panel and the chosen button in view.
     void didResize();
 
     // ---- The inspectors.
@@ -83,6 +90,10 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     const std::vector<ns::Ref<QVInspector>>& preferredInspectors() const { return preferred_; }
     // The first preferred inspector that has a button now, or nil.
     QVInspector* preferredInspector() const;
+    // What the next lists are valid for: `kind` names the inspected graphics'
+    // class ("" for none), `group` whether graphics are inspected at all. A
+    // preferred inspector is remembered for both, and shown again for them.
+    void setInspectedKind(std::string kind, std::string group);
     void inspectorWillRevert(QVInspector* inspector);
     void inspectorDidRevert(QVInspector*) {}
     void willSetInspectors() {}
@@ -93,6 +104,8 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     // Sorts by display order; rebuilds the buttons only when the sorted list changed.
     void setInspectors(std::vector<ns::Ref<QVInspector>> inspectors);
     void rebuildInspectors(const std::vector<ns::Ref<QVInspector>>& inspectors);
+    // The one of `listed` that a rebuild attaches.
+    QVInspector* inspectorToShow(const std::vector<ns::Ref<QVInspector>>& listed) const;
     void updateSelectedInspector();
     ZNRMergeTokenTextView* sharedMergeTokenFieldEditor();
 
@@ -112,7 +125,12 @@ private:
     ns::Ref<QVNoneInspector> noneInspector_;
     ns::Ref<QVInspector> selectedInspector_, lastInspector_;
     std::vector<ns::Ref<QVInspector>> preferred_;
+    std::map<std::string, ns::Ref<QVInspector>> chosenForKind_;
+    std::string inspectedKind_, inspectedGroup_;
     ns::Size selectedInspectorOriginalSize_{};
+    // The width the last pane fitted the panel to, and the width a person
+    // last gave it (0: none), below which no pane narrows it.
+    float fittedWidth_ = 0, widthGivenByPerson_ = 0;
     ns::Ref<ZNRMergeTokenTextView> mergeTokenFieldEditor_;
     bool animatePanel_ = false;
     bool postsAttachmentNotifications_ = false;

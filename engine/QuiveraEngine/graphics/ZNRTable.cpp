@@ -152,6 +152,8 @@ void ZNRTable::setSelection(ZNRTableColumn* column) {
     ns::Ref<ZNRTableColumn> old(selected_.get());
     registerUndo([this, old] { setSelection(old.get()); });
     selected_ = column;
+    // The page marks the selected column.
+    setNeedsDisplay();
 }
 
 void ZNRTable::setSelectedColumn(ZNRTableColumn* column) {

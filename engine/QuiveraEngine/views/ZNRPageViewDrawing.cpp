@@ -10,6 +10,8 @@
 #include "QuiveraEngine/graphics/ZNRGridRegion.h"
 #include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
 #include "QuiveraEngine/graphics/ZNRKnobbie.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/graphics/ZNRTableColumn.h"
 #include "QuiveraEngine/pages/ZNRGridLayer.h"
 #include "QuiveraEngine/pages/ZNRMarginLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -131,6 +133,20 @@ bool hiddenUnderKnobbies(Rect footprint, const std::vector<Point>& points, float
     return true;
 }
 
+// The column a selected table's column pane edits: tinted and outlined in
+// the highlight's colour, so a person sees which one it is.
+void markSelectedColumn(const ZNRGraphic* graphic, ZNRGraphicStyle* highlight) {
+    const auto* table = dynamicCast<ZNRTable>(graphic);
+    const ZNRTableColumn* column = table ? table->selectedColumn() : nullptr;
+    if (!column) return;
+    GraphicsContext::saveGraphicsState();
+    concatContainingTransform(column);
+    Color::colorWithCalibratedRed(0.2, 0.4, 1.0, 0.15)->setFill();
+    BezierPath::fillRect(column->bounds());
+    GraphicsContext::restoreGraphicsState();
+    strokeGraphicOutline(column, highlight);
+}
+
 // Each selected graphic's highlight over its outline, then the knobbies of
 // all of them on top. Only what reaches `rect` is drawn: a selection of
 // thousands costs nothing where the redraw does not go.
@@ -150,6 +166,7 @@ void drawSelection(const ZNRPageView& view, Rect rect, bool outlines) {
         const Rect footprint = InsetRect(view.baseBoundingBoxForGraphic(graphic.get()), -reach, -reach);
         if (outlines && highlight && IntersectsRect(footprint, rect) && !hiddenUnderKnobbies(footprint, points, scale))
             strokeGraphicOutline(graphic.get(), highlight);
+        if (highlight && IntersectsRect(footprint, rect)) markSelectedColumn(graphic.get(), highlight);
         std::erase_if(points, [&](Point at) {
             return !IntersectsRect(InsetRect(ZNRKnobbie::knobbieRectAtPoint(at, scale, true), -pixel, -pixel), rect);
         });
@@ -225,7 +242,10 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
             if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
                 strokeGraphicOutline(graphic.get(), highlight.get());
         }
-        drawSelection(*this, rect, highlights);
+        // A page keeps its selection while another page is the selected one,
+        // but only the selected page shows it: an outline left on another page
+        // would claim a selection that the inspector and the menus do not act on.
+        if (!doc || !doc->selectedPage() || doc->selectedPage() == page_.get()) drawSelection(*this, rect, highlights);
         if (drawingDebugging_) {
             GraphicsContext::saveGraphicsState();
             Color::redColor()->setStroke();

@@ -1,14 +1,12 @@
 // With two documents open side by side, a click into the other document's
 // window makes the inspector and the tool box follow it, in the real program
 // on a private X server, with and without a window manager (with one, the
-// manager's focus reaches the program before the click itself; the variant
-// under one is not run yet, as the display's focus under a window manager
-// still misses clicks and keys now and then). One.qvdoc has
+// manager's focus reaches the program before the click itself). One.qvdoc has
 // one page, Two.qvdoc two: the page pane tells them apart ("1 of 1", "1 of 2"),
 // and the tool box stands at the left edge of the window it follows. With
 // QUIVERA_FRONT_DOCUMENT_SHOT set, the screen after the click into One.qvdoc
 // is saved there.
-#include "ManagedScreen.h"
+#include "InspectorPanes.h"
 #include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 #include "tools/published_views.h"
@@ -116,13 +114,6 @@ TEST_P(InspectorFollowsTheFrontDocument, AClickIntoTheOtherWindowShowsItsPagesAn
     };
 
     // Window > Inspector and Window > Tool Box, each typed in Two.qvdoc (a panel shown may take the keyboard).
-    std::optional<published_views::Control> row;
-    auto inspectorRow = [&](const std::vector<published_views::Window>& windows) {
-        for (const published_views::Window& w : windows)
-            for (const published_views::Control& c : w.controls)
-                if (c.action == "chooseInspector:" && !c.parts.empty()) return (row = c).has_value();
-        return false;
-    };
     // Under a window manager a key typed just after a click may still miss the
     // program (the display's focus handling again): it is typed once more.
     auto typeInTwo = [&](const char* key, const std::function<bool()>& shown) {
@@ -133,23 +124,15 @@ TEST_P(InspectorFollowsTheFrontDocument, AClickIntoTheOtherWindowShowsItsPagesAn
         }
         return false;
     };
-    ASSERT_TRUE(typeInTwo("1", [&] { return inspectorRow(views.windows()); }))
+    ASSERT_TRUE(typeInTwo("1", [&] { return inspector_panes::publishedPanel(views).has_value(); }))
         << "Window > Inspector showed no panel with its row of panes";
     ASSERT_TRUE(typeInTwo("4", [&] { return views.window("Tools").has_value(); }))
         << "Window > Tool Box showed no tool box";
-    ASSERT_TRUE(views.waitUntil(inspectorRow));
-    // The page pane's button shows an icon: the buttons of the row are tried
-    // from the left until the panel is titled for the page pane.
-    const int buttonWidth = row->parts.front().frame.width;
-    bool paged = views.waitForWindow("Page Inspector", 1).has_value();
-    // Each button may take a second click: the first may only give the panel the focus.
-    const int rowEnd = std::min(row->frame.x + row->frame.width, screenWidth);
-    for (int x = row->frame.x + buttonWidth / 2; !paged && x < rowEnd; x += buttonWidth)
-        for (int attempt = 0; attempt < 2 && !paged; ++attempt) {
-            client.moveTo(x, row->frame.y + row->frame.height / 2);
-            client.click();
-            paged = views.waitForWindow("Page Inspector", 2).has_value();
-        }
+    // The page pane by its button, which may take a second click: the first
+    // may only give the panel the focus.
+    bool paged = false;
+    for (int attempt = 0; attempt < 2 && !paged; ++attempt)
+        paged = inspector_panes::choosePane(client, views, "Page", 5);
     ASSERT_TRUE(paged) << "no Page pane among the buttons";
     EXPECT_TRUE(pagesShown(2)) << "the page pane does not show Two.qvdoc's two pages";
 
@@ -168,7 +151,7 @@ TEST_P(InspectorFollowsTheFrontDocument, AClickIntoTheOtherWindowShowsItsPagesAn
     fs::remove_all(home);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithoutAWindowManager, InspectorFollowsTheFrontDocument, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, InspectorFollowsTheFrontDocument, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "UnderAWindowManager" : "WithoutOne";
                          });

@@ -5,6 +5,10 @@
 // name needs, and scrolls sideways when they overflow the panel; choosing a
 // button scrolls its neighbours into view. So a pane is reached by stepping button by button, reading the panel's
 // title (the chosen pane's name) after each click, never by a fixed position.
+// choosePane finds the button by its name in the views the program publishes
+// (tools/published_views.h) instead, bringing it into view with the row's
+// scroller arrows as a person does.
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace inspector_panes {
 
@@ -107,6 +112,121 @@ inline bool choosePaneTitled(xvfb::Client& client, const xvfb::Client::Frame& sh
 inline bool choosePaneNamed(xvfb::Client& client, const xvfb::Client::Frame& panel, const std::string& name) {
     return choosePaneTitled(client, panel,
                             [&](const std::string& title) { return title == name || title == name + " Inspector"; });
+}
+
+// A pane is named by its button ("Page Inspector"), or by that less " Inspector".
+inline bool namesPane(const std::string& name, const std::string& button) {
+    return !button.empty() && (button == name || button == name + " Inspector");
+}
+
+// The inspector panel as last published: the window whose row of pane
+// buttons (the matrix sending chooseInspector:) shows, and that row.
+struct PublishedPanel {
+    published_views::Window window;
+    published_views::Control row;
+    // The row's scroller, when the buttons overflow the panel.
+    std::optional<published_views::Control> scroller;
+};
+
+inline std::optional<PublishedPanel> publishedPanel(const published_views::Views& views) {
+    for (const published_views::Window& window : views.windows()) {
+        std::optional<PublishedPanel> found;
+        for (const published_views::Control& control : window.controls) {
+            if (!found && control.action == "chooseInspector:") {
+                found = PublishedPanel{window, control, std::nullopt};
+            } else if (found) {
+                // The row's scroll view holds its clip view (and the row) and its scroller.
+                if (control.depth <= found->row.depth - 2) break;
+                if (control.className == "NSScroller" && control.depth == found->row.depth - 1)
+                    found->scroller = control;
+            }
+        }
+        if (found) return found;
+    }
+    return std::nullopt;
+}
+
+// Chooses the pane `name` in the inspector panel by its button: the row's
+// right arrow, then its left arrow, brings the button into view, a click
+// chooses it. True once the panel shows the pane (the row's chosen button is
+// `name`), within `seconds`.
+inline bool choosePane(xvfb::Client& client, const published_views::Views& views, const std::string& name,
+                       double seconds = 20) {
+    auto chosen = [&] {
+        std::optional<PublishedPanel> panel = publishedPanel(views);
+        return panel && namesPane(name, panel->row.value);
+    };
+    auto button = [&]() -> std::optional<published_views::Frame> {
+        if (std::optional<PublishedPanel> panel = publishedPanel(views))
+            for (const published_views::Part& part : panel->row.parts)
+                if (namesPane(name, part.name)) return part.frame;
+        return std::nullopt;
+    };
+    auto shownButtons = [&] {
+        std::vector<std::string> shown;
+        if (std::optional<PublishedPanel> panel = publishedPanel(views))
+            for (const published_views::Part& part : panel->row.parts)
+                shown.push_back(part.name + " " + std::to_string(part.frame.x) + " " + std::to_string(part.frame.width));
+        return shown;
+    };
+    if (!xvfb::waitFor([&] { return publishedPanel(views).has_value(); }, seconds)) return false;
+    if (chosen()) return true;
+    for (const char* arrow : {"Right arrow", "Left arrow"}) {
+        // Each click moves the row until its end, where the buttons shown stay as they are.
+        for (int click = 0; click < 40 && !button(); ++click) {
+            std::optional<PublishedPanel> panel = publishedPanel(views);
+            std::optional<published_views::Frame> at =
+                panel && panel->scroller ? panel->scroller->part(arrow) : std::nullopt;
+            if (!at) break;
+            const std::vector<std::string> before = shownButtons();
+            published_views::clickIn(client, *at);
+            if (!xvfb::waitFor([&] { return shownButtons() != before; }, 2)) break;
+        }
+    }
+    std::optional<published_views::Frame> found = button();
+    if (!found) return false;
+    published_views::clickIn(client, *found);
+    return xvfb::waitFor(chosen, seconds);
+}
+
+// The control named `name` (tools/published_views.h) in the pane the panel
+// shows, once it shows, within `seconds`.
+inline std::optional<published_views::Frame> paneControl(const published_views::Views& views, const std::string& name,
+                                                         double seconds = 10) {
+    std::optional<published_views::Frame> found;
+    xvfb::waitFor(
+        [&] {
+            found.reset();
+            if (std::optional<PublishedPanel> panel = publishedPanel(views))
+                for (const published_views::Control& control : panel->window.controls)
+                    if (control.isNamed(name)) return (found = control.frame).has_value();
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+// Clicks the control named `name` in the pane shown; false when there is none.
+inline bool clickInPane(xvfb::Client& client, const published_views::Views& views, const std::string& name) {
+    std::optional<published_views::Frame> control = paneControl(views, name);
+    if (control) published_views::clickIn(client, *control);
+    return control.has_value();
+}
+
+// The part `part` (a column's header, a segment) of a control named `name` in the pane shown.
+inline std::optional<published_views::Frame> panePart(const published_views::Views& views, const std::string& name,
+                                                      const std::string& part, double seconds = 10) {
+    std::optional<published_views::Frame> found;
+    xvfb::waitFor(
+        [&] {
+            found.reset();
+            if (std::optional<PublishedPanel> panel = publishedPanel(views))
+                for (const published_views::Control& control : panel->window.controls)
+                    if (control.isNamed(name) && (found = control.part(part))) return true;
+            return false;
+        },
+        seconds);
+    return found;
 }
 
 } // namespace inspector_panes

@@ -79,14 +79,8 @@ TEST(PageChoiceOnTheDisplay, APageChosenInThePagePaneIsScrolledIntoView) {
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20))
         << "Window > Inspector showed no panel";
     run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Page")) << "no Page pane among the panel's buttons";
-    run.settle();
-    run.look();
-    auto clickPane = [&](int x, int yUp) {
-        // Panes sit on the panel's bottom, 64 pixels above its lower edge; y runs up.
-        client.moveTo(panel->x + x, panel->y + panel->height - 64 - yUp);
-        client.click();
-    };
+    const published_views::Views& views = run.program.views();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Page")) << "no Page pane among the panel's buttons";
     // The square of page `number` (1 first) shows, where the first page's stood plus the steps.
     auto showsPage = [&](int number) {
         return xvfb::waitFor(
@@ -98,16 +92,16 @@ TEST(PageChoiceOnTheDisplay, APageChosenInThePagePaneIsScrolledIntoView) {
             10);
     };
 
-    clickPane(160, 267); // Next
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Next")) << "the Page pane has no Next button";
     EXPECT_TRUE(showsPage(2)) << "Next did not bring the second page into view";
-    clickPane(150, 297); // the page field: 3 and Return
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "selectPageNumber:")) << "the Page pane has no page field";
     client.tapWith("Control_L", "a");
     client.tap("3");
     client.tap("Return");
     EXPECT_TRUE(showsPage(3)) << "a page number typed did not bring its page into view";
     const char* shot = std::getenv("QUIVERA_PAGE_CHOICE_SHOT");
     EXPECT_TRUE(client.saveScreenshot(shot ? shot : (run.home / "page-choice.png").string(), &run.error)) << run.error;
-    clickPane(34, 267); // First
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "First")) << "the Page pane has no First button";
     EXPECT_TRUE(showsPage(1)) << "First did not bring the first page back into view";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";

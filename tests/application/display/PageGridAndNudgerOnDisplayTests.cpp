@@ -64,13 +64,6 @@ void pageGridType(xvfb::Client& client, const std::string& text) {
 
 void pageGridSettle() { xvfb::waitFor([] { return false; }, 0.6); }
 
-// Points from the panel's top left.
-struct PaneSpot {
-    int x, y;
-};
-// Panes sit on the panel's bottom, 64 pixels above its lower edge.
-constexpr int paneBottomMargin = 64;
-
 TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboard) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
@@ -79,12 +72,11 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     std::optional<Frame>&window = run.window, &panel = run.panel;
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && !xvfb::colourBoxes(client, *window, pageGridBlue).empty(); }, 60))
         << "no document window with the blue rectangle appeared";
-    auto clickPane = [&](PaneSpot p, int clicks = 1) {
-        client.moveTo(panel->x + p.x, panel->y + p.y);
-        for (int i = 0; i < clicks; ++i) client.click();
+    const published_views::Views& views = run.program.views();
+    auto clickTwice = [&](const Frame& frame) {
+        published_views::clickIn(client, frame);
+        client.click();
     };
-    // A point of the pane shown, in its own coordinates (y up from its bottom).
-    auto inPane = [&](int x, int y) { return PaneSpot{x, panel->height - paneBottomMargin - y}; };
     auto shoot = [&](const char* variable, const std::string& name, const Frame& frame) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
@@ -93,38 +85,40 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     client.tapWith("Control_L", "1");
     ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
     pageGridSettle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Page")) << "no Page pane among the panel's buttons";
-    pageGridSettle();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Page")) << "no Page pane among the panel's buttons";
     run.look();
     shoot("QUIVERA_PAGE_PANE_SHOT", "page-pane.png", *panel);
 
     // Next, then "3" typed into the page field with Return; a top margin typed and Tab.
-    clickPane(inPane(160, 267));
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Next")) << "the Page pane has no Next button";
     pageGridSettle();
-    clickPane(inPane(150, 297));
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "selectPageNumber:")) << "the Page pane has no page field";
     client.tapWith("Control_L", "a");
     pageGridType(client, "3");
     client.tap("Return");
     pageGridSettle();
-    clickPane(inPane(88, 63));
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "setTopMargin:")) << "the Page pane has no top margin";
     client.tapWith("Control_L", "a");
     pageGridType(client, "50 pt");
     client.tap("Tab");
     pageGridSettle();
     // Back to the first page with the First button, where the grid lies.
-    clickPane(inPane(34, 267));
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "First")) << "the Page pane has no First button";
     pageGridSettle();
 
     // The grid pane: a double click on the second row selects the grid layer and its region.
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Grid")) << "no Grid pane among the panel's buttons";
-    pageGridSettle();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Grid")) << "no Grid pane among the panel's buttons";
     run.look();
-    // Rows of 19 pixels below a header, from the top of the table's scroll view (204 up in the pane).
-    const PaneSpot secondRowRegion{14, inPane(0, 204).y + 24 + 19};
     // Show Grid, so the regions are drawn on the page.
-    clickPane(inPane(40, 221));
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Show Grid")) << "the Grid pane has no Show Grid switch";
     pageGridSettle();
-    clickPane(secondRowRegion, 2);
+    std::optional<Frame> regionTable = inspector_panes::paneControl(views, "QVPanelTableView");
+    std::optional<Frame> xColumn = inspector_panes::panePart(views, "NSTableHeaderView", "X");
+    ASSERT_TRUE(regionTable && xColumn) << "the Grid pane shows no table of regions";
+    // Rows of 19 pixels: the second, left of the X column, then its X cell.
+    const Frame secondRow{regionTable->x, regionTable->y + 19, xColumn->x - regionTable->x, 19};
+    const Frame secondRowX{xColumn->x, regionTable->y + 19, xColumn->width, 19};
+    clickTwice(secondRow);
     pageGridSettle();
     pageGridSettle();
     run.look();
@@ -134,7 +128,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     // A second double click edits its X cell; Tab walks on to Rows, which lies
     // beyond the pane's width and scrolls into view: 9 rows, Tab, 7 columns,
     // Return commits.
-    clickPane({4 + 1 + (16 + 3) + 12, secondRowRegion.y}, 2);
+    clickTwice(secondRowX);
     pageGridSettle();
     for (int column = 0; column < 6; ++column) {
         client.tap("Tab");

@@ -103,18 +103,12 @@ TEST(PaneChangesOnTheDisplay, MarginsGridAndItsRowsShowAtOnceAndTheGridColourAnd
     };
     EXPECT_GT(paneChangesRedPixels(client, page()), 200) << "the table's red header is not drawn on the page";
     const int redBefore = paneChangesRedPixels(client, page());
-    auto clickPane = [&](int x, int yUp) {
-        // Panes sit on the panel's bottom, 64 pixels above its lower edge; y runs up.
-        client.moveTo(panel->x + x, panel->y + panel->height - 64 - yUp);
-        client.click();
-    };
-
+    const published_views::Views& views = run.program.views();
     // Page pane: the top margin, 100 pt, committed with Tab.
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Page")) << "no Page pane among the panel's buttons";
-    run.settle();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Page")) << "no Page pane among the panel's buttons";
     run.look();
     const std::uint64_t greyBefore = paneChangesGreyPlaces(client, page());
-    clickPane(88, 63);
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "setTopMargin:")) << "the Page pane has no top margin";
     client.tapWith("Control_L", "a");
     paneChangesType(client, "100 pt");
     client.tap("Tab");
@@ -122,10 +116,9 @@ TEST(PaneChangesOnTheDisplay, MarginsGridAndItsRowsShowAtOnceAndTheGridColourAnd
         << "the dashed margin line did not move with the typed margin";
 
     // Grid pane: Show Grid draws the red grid the document was saved with.
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Grid")) << "no Grid pane among the panel's buttons";
-    run.settle();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Grid")) << "no Grid pane among the panel's buttons";
     run.look();
-    clickPane(40, 221);
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Show Grid")) << "the Grid pane has no Show Grid switch";
     int redWithGrid = redBefore;
     EXPECT_TRUE(xvfb::waitFor([&] { return (redWithGrid = paneChangesRedPixels(client, page())) > redBefore + 100; }, 10))
         << "Show Grid drew no red grid (red pixels " << redBefore << " then " << redWithGrid << ")";
@@ -133,11 +126,16 @@ TEST(PaneChangesOnTheDisplay, MarginsGridAndItsRowsShowAtOnceAndTheGridColourAnd
     // Its rows: a double click on the region's row selects it, a second edits
     // the X cell; Tab walks on to Rows, where 2 rows replace 4, and the page
     // shows the change with no other input.
-    const int firstRowY = 204 - 24;
-    clickPane(14, firstRowY);
+    std::optional<Frame> regions = inspector_panes::paneControl(views, "QVPanelTableView");
+    std::optional<Frame> xColumn = inspector_panes::panePart(views, "NSTableHeaderView", "X");
+    ASSERT_TRUE(regions && xColumn) << "the Grid pane shows no table of regions";
+    // Its first row, 19 pixels high: left of the X column, then in it.
+    const Frame firstRow{regions->x, regions->y, xColumn->x - regions->x, 19};
+    const Frame firstRowX{xColumn->x, regions->y, xColumn->width, 19};
+    published_views::clickIn(client, firstRow);
     client.click();
     run.settle();
-    clickPane(4 + 1 + (16 + 3) + 12, firstRowY);
+    published_views::clickIn(client, firstRowX);
     client.click();
     run.settle();
     for (int column = 0; column < 6; ++column) {

@@ -110,4 +110,26 @@ TEST_F(PublishedViewsDescription, NamesTheMenuBarsTitlesAndGivesATextViewsText) 
     EXPECT_NE(described.find("\tDear Sender\t"), std::string::npos) << "the text view's text, tab made a space";
 }
 
+// A row wider than its scroll view is stepped by its scroller's arrows,
+// which a test finds by name; a row that fits has none to click.
+TEST_F(PublishedViewsDescription, NamesTheArrowsOfAScrollerWhileThereIsMoreToShow) {
+    ns::Ref<ns::Window> window = harness_.showWindow(ns::MakeRect(100, 200, 300, 200));
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(10, 10, 200, 60));
+    scroll->setHasHorizontalScroller(true);
+    scroll->setAutohidesScrollers(true);
+    auto row = ns::make<ns::View>(ns::MakeRect(0, 0, 600, 45));
+    scroll->setDocumentView(row.get());
+    window->contentView()->addSubview(scroll.get());
+
+    std::string text = ns::PublishedViews::describe({window});
+    EXPECT_NE(text.find("part\tLeft arrow\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("part\tRight arrow\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Up arrow"), std::string::npos) << "a horizontal scroller has no up arrow";
+
+    row->setFrameSize({150, 45});
+    scroll->tile();
+    text = ns::PublishedViews::describe({window});
+    EXPECT_EQ(text.find("Right arrow"), std::string::npos) << "everything shows: " << text;
+}
+
 } // namespace
