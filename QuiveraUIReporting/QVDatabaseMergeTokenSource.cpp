@@ -73,10 +73,7 @@ void QVDatabaseMergeTokenSource::describeClass(ClassBuilder<QVDatabaseMergeToken
                 +[](const T*, const std::vector<Ref<Dictionary>>& rows) {
                     return T::numberOfToManyRelationshipsForProperties(rows);
                 })
-        .method("representedObjectsForBrowser:column:",
-                +[](T* self, Browser* browser, long column) {
-                    return Array::with(self->representedObjectsForBrowserColumn(browser, column));
-                })
+        .method("representedObjectsForBrowser:column:", &T::representedObjectsForBrowserColumn)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &T::browserTitleOfColumn)
         .method("_widthForBrowser:column:", &T::widthForBrowserColumn)

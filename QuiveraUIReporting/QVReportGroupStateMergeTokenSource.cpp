@@ -103,8 +103,7 @@ void QVReportGroupStateMergeTokenSource::describeClass(ClassBuilder<QVReportGrou
         .classMethod("mergeTokenForReportGroup:totalItem:", &T::mergeTokenForReportGroupTotalItem)
         .classMethod("mergeTokenForReportGroup:breakItem:", &T::mergeTokenForReportGroupBreakItem)
         .method("numberOfStateTokensForReportGroup:", &T::numberOfStateTokensForReportGroup)
-        .method("stateTokensArrayForReportGroup:",
-                +[](T* self, ZNRBaseReportGroup* group) { return Array::with(self->stateTokensArrayForReportGroup(group)); })
+        .method("stateTokensArrayForReportGroup:", &T::stateTokensArrayForReportGroup)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &T::browserTitleOfColumn)
         .method("browserKeySearchAgentInspectorTitle:", &T::browserKeySearchAgentInspectorTitle);

@@ -153,6 +153,15 @@ function(quivera_plugin name folder)
             ${launch_reason}
     VERBATIM)
   add_dependencies(${name} quivera_bundle_classes)
+  # The verdict that loading the module does not end the process, beside it
+  # (kits/QVKFoundation/QVKModuleCheck.h): none when it does, and the build goes on.
+  if(TARGET qvk-module-check)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              sh -c "\"$0\" --record \"$1\" || true" $<TARGET_FILE:qvk-module-check> $<TARGET_FILE:${name}>
+      VERBATIM)
+    add_dependencies(${name} qvk-module-check)
+  endif()
   # A changed template relinks the module, and so rewrites the Info.plist.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${info_template})
 endfunction()

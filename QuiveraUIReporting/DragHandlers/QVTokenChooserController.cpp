@@ -72,7 +72,7 @@ void QVTokenChooserController::describeClass(ClassBuilder<QVTokenChooserControll
             for (long row : self->selectedMergeTokenRows()) rows.push_back(toObject(row));
             return Array::with(rows);
         })
-        .method("mergeTokens", +[](const T* self) { return Array::with(self->mergeTokens()); })
+        .method("mergeTokens", &T::mergeTokens)
         .property("attributeTableView", &T::attributeTableView, &T::setAttributeTableView)
         .property("annotationField", &T::annotationField, &T::setAnnotationField)
         .property("OKButton", &T::OKButton, &T::setOKButton)

@@ -265,10 +265,7 @@ ZNRGraphic* ZNRDocumentMakeMatrixWithGraphic(ZNRDocument* document, ZNRGraphic* 
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentMakeTable) {
     Category<ZNRDocument>()
-        .method("selectedTableMergeTokensForReportGroup:",
-                +[](ZNRDocument* self, ZNRBaseReportGroup* group) {
-                    return Array::with(ZNRDocumentSelectedTableMergeTokensForReportGroup(self, group));
-                })
+        .method("selectedTableMergeTokensForReportGroup:", &ZNRDocumentSelectedTableMergeTokensForReportGroup)
         .method("chooserControllerHasValidSelection:", &ZNRDocumentChooserControllerHasValidSelection)
         .method("_getIteratingContainerReportGroupForEntityName:",
                 +[](ZNRDocument* self, String* entityName) {

@@ -64,9 +64,7 @@ NS_DEFINE_CATEGORY(QuiveraRegisterDocumentPrinting) {
 void QuiveraPDFPrintJob::describeClass(ClassBuilder<QuiveraPDFPrintJob>& b) {
     NS_METHODS(b, cancelPrinting)
         .method("savePanelDidEnd:returnCode:contextInfo:", &QuiveraPDFPrintJob::savePanelDidEnd)
-        .method("mergePrintDidPrintRecords:ofRecords:", +[](QuiveraPDFPrintJob* self, long done, long total) {
-            return self->reportProgress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
-        });
+        .method("mergePrintDidPrintRecords:ofRecords:", &QuiveraPDFPrintJob::reportProgress);
 }
 
 QuiveraPDFPrintJob::~QuiveraPDFPrintJob() = default;

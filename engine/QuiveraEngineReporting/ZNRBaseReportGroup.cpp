@@ -59,19 +59,14 @@ void ZNRBaseReportGroup::describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b) 
                     return self;
                 })
         .method("isMasterReportGroup", &ZNRBaseReportGroup::isMaster)
-        .method("compareLogically:",
-                +[](const ZNRBaseReportGroup* self, ZNRBaseReportGroup* other) {
-                    return static_cast<ns::ComparisonResult>(self->compareLogically(other));
-                })
+        .method("compareLogically:", ns::overload<const ZNRBaseReportGroup*>(&ZNRBaseReportGroup::compareLogically))
         .method("totalItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->totalItems().items()); })
         .method("breakItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->breakItems().items()); })
         .method("numberOfBreakItems", &ZNRBaseReportGroup::numberOfBreakItems)
         .method("groupItems", +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->groupItems().items()); })
-        .method("totalItemForKeyPath:",
-                +[](const ZNRBaseReportGroup* self, const std::string& keyPath) { return self->totalItemForKeyPath(keyPath); })
+        .method("totalItemForKeyPath:", &ZNRBaseReportGroup::totalItemForKeyPath)
         .method("addTotalItem:", +[](ZNRBaseReportGroup* self, ZNRReportGroupTotalItem* item) { self->totalItems().add(item); })
-        .method("standardMergeTokens",
-                +[](const ZNRBaseReportGroup* self) { return ns::Array::with(self->standardMergeTokens()); })
+        .method("standardMergeTokens", &ZNRBaseReportGroup::standardMergeTokens)
         .property("name", &ZNRBaseReportGroup::name, &ZNRBaseReportGroup::setName)
         .property("entityName", &ZNRBaseReportGroup::entityName, &ZNRBaseReportGroup::setEntityName)
         .property("keyPath", &ZNRBaseReportGroup::keyPath, &ZNRBaseReportGroup::setKeyPath)

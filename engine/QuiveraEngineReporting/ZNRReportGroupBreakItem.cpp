@@ -13,8 +13,7 @@ void ZNRReportGroupBreakItem::describeClass(ns::ClassBuilder<ZNRReportGroupBreak
     b.method("initWithMergeToken:comparisonName:", &ZNRReportGroupBreakItem::initWithMergeTokenComparisonName)
         .method("breaksBetween:and:", &ZNRReportGroupBreakItem::breaksBetween)
         .classMethod("comparisonNames", +[] { return ns::Array::withStrings(ZNRReportGroupComparison::comparisonNames()); })
-        .classMethod("comparisonForName:",
-                     +[](const std::string& name) { return ZNRReportGroupComparison::comparisonForName(name); })
+        .classMethod("comparisonForName:", &ZNRReportGroupComparison::comparisonForName)
         .classMethod("comparison:isValidForValueClass:",
                      +[](ZNRReportGroupComparison* comparison, ns::Class* valueClass) {
                          return comparison &&

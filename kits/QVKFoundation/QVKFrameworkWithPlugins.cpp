@@ -1,6 +1,7 @@
 #include "QVKFoundation/QVKFrameworkWithPlugins.h"
 
 #include "QVKFoundation/KLTPlugin.h"
+#include "QVKFoundation/QVKModuleCheck.h"
 #include "foundation/files/BundlesOnDemand.h"
 #include "foundation/files/FileManager.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <set>
 #include <sys/stat.h>
 
@@ -96,17 +98,23 @@ ns::Bundle* finishLoading(const QVKFrameworkWithPlugins::Meta* framework, ns::Bu
 
 } // namespace
 
-// The bundle at `path` loaded and announced, or nil: with the reason in
-// `skipped` when it is no plug-in of this framework. A bundle that may wait
-// for its classes to be needed is left to load then, and answers nil.
-ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(const std::string& path, ns::Class* required,
-                                                      std::string& skipped) const {
+// The bundle at `path` when it is one to load now: not loaded yet and
+// wanted. Nil otherwise, with the reason in `skipped` when it is no bundle.
+ns::Bundle* QVKFrameworkWithPlugins::Meta::pluginToLoad(const std::string& path, std::string& skipped) const {
     ns::Bundle* plugin = ns::Bundle::bundleWithPath(path);
     if (!plugin) {
         skipped = whyNotABundle(path);
         return nullptr;
     }
     if (plugin->isLoaded() || !bundleShouldLoad(plugin)) return nullptr;
+    return plugin;
+}
+
+// The bundle loaded and announced, or nil: with the reason in `skipped` when
+// it is no plug-in of this framework. A bundle that may wait for its classes
+// to be needed is left to load then, and answers nil.
+ns::Bundle* QVKFrameworkWithPlugins::Meta::loadPlugin(ns::Bundle* plugin, ns::Class* required,
+                                                      std::string& skipped) const {
     if (canWait(this, plugin, required)) {
         const Meta* framework = this; // a class object: it lives as long as the process
         ns::loadBundleWhenItsClassesAreNeeded(plugin, [framework, required](ns::Bundle* waiting) {
@@ -131,6 +139,20 @@ QVKFrameworkWithPlugins::Meta::loadFrameworkExtensionsOfType(const std::string& 
     std::vector<ns::Ref<ns::Bundle>> loaded;
     if (extension.empty()) return loaded;
     ns::Class* required = bundlePrincipalClass();
+    // Whatever a bad bundle raises skips it (see docs/kits.md for what its
+    // library may do while it is set up).
+    auto attempt = [this](const std::string& path, auto&& step) {
+        std::string skipped;
+        try {
+            step(skipped);
+        } catch (const ns::Exception& e) {
+            skipped = e.reason();
+        } catch (const std::exception& e) {
+            skipped = e.what();
+        }
+        if (!skipped.empty()) ns::Log("%@: skipped plug-in %@: %@", name(), path, skipped);
+    };
+    std::vector<std::pair<std::string, ns::Ref<ns::Bundle>>> wanted; // by the path found
     std::set<std::string> seenNames;
     for (const std::string& folder : pluginSearchPaths()) {
         auto names = ns::FileManager::defaultManager()->contentsOfDirectoryAtPath(folder);
@@ -143,18 +165,24 @@ QVKFrameworkWithPlugins::Meta::loadFrameworkExtensionsOfType(const std::string& 
                 ns::Log("%@: skipped plug-in %@, one of that name is loaded from an earlier folder", name(), path);
                 continue;
             }
-            // Whatever a bad bundle raises skips it: only what its library
-            // does inside the loader itself is beyond reach (see docs/kits.md).
-            std::string skipped;
-            try {
-                if (ns::Bundle* plugin = loadPlugin(path, required, skipped)) loaded.emplace_back(plugin);
-            } catch (const ns::Exception& e) {
-                skipped = e.reason();
-            } catch (const std::exception& e) {
-                skipped = e.what();
-            }
-            if (!skipped.empty()) ns::Log("%@: skipped plug-in %@: %@", name(), path, skipped);
+            attempt(path, [&](std::string& skipped) {
+                if (ns::Bundle* plugin = pluginToLoad(path, skipped)) wanted.emplace_back(path, plugin);
+            });
         }
+    }
+    // A module that would end the program while it is set up is refused
+    // before it loads, here or when its classes are first needed.
+    std::vector<std::string> modules;
+    for (const auto& [path, plugin] : wanted)
+        if (std::string module = plugin->executablePath(); !module.empty()) modules.push_back(module);
+    std::map<std::string, std::string> endsTheProgram = QVKModuleCheck::modulesThatEndTheirLoader(modules);
+    for (const auto& [path, plugin] : wanted) {
+        attempt(path, [&](std::string& skipped) {
+            if (auto refused = endsTheProgram.find(plugin->executablePath()); refused != endsTheProgram.end())
+                skipped = refused->second;
+            else if (ns::Bundle* ready = loadPlugin(plugin.get(), required, skipped))
+                loaded.emplace_back(ready);
+        });
     }
     return loaded;
 }

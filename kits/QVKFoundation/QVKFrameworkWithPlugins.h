@@ -43,11 +43,13 @@ class NS_EXPORT QVKFrameworkWithPlugins : public QVKFramework {
         // folders that is not loaded yet, and answers those that loaded and
         // passed, in load order. A bundle that cannot be read or loaded, or
         // whose principal class is missing or of the wrong kind, is logged and
-        // skipped; the others still load.
+        // skipped; so is one whose module would end the process while it is
+        // set up (QVKModuleCheck.h). The others still load.
         std::vector<ns::Ref<ns::Bundle>> loadFrameworkExtensionsOfType(const std::string& extension) const;
 
     private:
-        ns::Bundle* loadPlugin(const std::string& path, ns::Class* required, std::string& skipped) const;
+        ns::Bundle* pluginToLoad(const std::string& path, std::string& skipped) const;
+        ns::Bundle* loadPlugin(ns::Bundle* plugin, ns::Class* required, std::string& skipped) const;
     };
     static void describeClass(ns::ClassBuilder<QVKFrameworkWithPlugins>& b);
 

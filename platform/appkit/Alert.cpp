@@ -27,8 +27,7 @@ void Alert::describeClass(ClassBuilder<Alert>& b) {
                addButtonWithTitle, window, runModal, buttonPressed, showsHelp, setShowsHelp, helpAnchor,
                setHelpAnchor, showsSuppressionButton, setShowsSuppressionButton, suppressionButton, helpPressed)
         .property("delegate", &Alert::delegate, &Alert::setDelegate)
-        .method(
-            "alertStyle", +[](Alert* alert) { return static_cast<int>(alert->alertStyle()); })
+        .method("alertStyle", &Alert::alertStyle)
         .method(
             "setAlertStyle:",
             +[](Alert* alert, int style) {

@@ -143,7 +143,7 @@ GraphicsContext::~GraphicsContext() {
 
 void GraphicsContext::describeClass(ClassBuilder<GraphicsContext>& b) {
     b.classMethod("currentContext", +[] { return currentContext(); })
-        .classMethod("setCurrentContext:", +[](GraphicsContext* c) { setCurrentContext(c); })
+        .classMethod("setCurrentContext:", &GraphicsContext::setCurrentContext)
         .classMethod("saveGraphicsState", +[] { GraphicsContext::saveGraphicsState(); })
         .classMethod("restoreGraphicsState", +[] { GraphicsContext::restoreGraphicsState(); })
         .method("saveGraphicsState", &GraphicsContext::saveState)

@@ -50,16 +50,9 @@ void PrintOperation::describeClass(ClassBuilder<PrintOperation>& b) {
     NS_METHODS(b, currentOperation, runOperation, view, isCopyingOperation, pageRange, currentPage, context)
         .classMethod("printOperationWithView:",
                      +[](View* view) { return PrintOperation::printOperationWithView(view); })
-        .classMethod("printOperationWithView:printInfo:",
-                     +[](View* view, PrintInfo* info) { return PrintOperation::printOperationWithView(view, info); })
-        .classMethod("PDFOperationWithView:insideRect:toPath:printInfo:",
-                     +[](View* view, Rect rect, std::string path, PrintInfo* info) {
-                         return PrintOperation::PDFOperationWithViewToPath(view, rect, path, info);
-                     })
-        .classMethod("PDFOperationWithView:insideRect:toData:printInfo:",
-                     +[](View* view, Rect rect, MutableData* data, PrintInfo* info) {
-                    return PrintOperation::PDFOperationWithViewToData(view, rect, data, info);
-                })
+        .classMethod("printOperationWithView:printInfo:", &PrintOperation::printOperationWithView)
+        .classMethod("PDFOperationWithView:insideRect:toPath:printInfo:", &PrintOperation::PDFOperationWithViewToPath)
+        .classMethod("PDFOperationWithView:insideRect:toData:printInfo:", &PrintOperation::PDFOperationWithViewToData)
         .property("printInfo", &PrintOperation::printInfo, &PrintOperation::setPrintInfo)
         .property("showsPrintPanel", &PrintOperation::showsPrintPanel, &PrintOperation::setShowsPrintPanel)
         .property("showsProgressPanel", &PrintOperation::showsProgressPanel, &PrintOperation::setShowsProgressPanel)

@@ -105,17 +105,8 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
         .method("shouldChangeTextInRange:replacementString:", &TextView::shouldChangeTextInRange)
         .method("setFont:range:", &TextView::setFont)
         .method("setTextColor:range:", &TextView::setTextColor)
-        .method(
-            "setAlignment:range:",
-            +[](TextView* self, int alignment, Range range) {
-                self->setAlignment(static_cast<TextAlignment>(alignment), range);
-            })
-        .method(
-            "selectionRangeForProposedRange:granularity:",
-            +[](TextView* self, Range range, int granularity) {
-                return self->selectionRangeForProposedRange(range,
-                                                            static_cast<SelectionGranularity>(granularity));
-            })
+        .method("setAlignment:range:", ns::overload<TextAlignment, Range>(&TextView::setAlignment))
+        .method("selectionRangeForProposedRange:granularity:", &TextView::selectionRangeForProposedRange)
         .method("readablePasteboardTypes", &TextView::readablePasteboardTypes)
         .method("writablePasteboardTypes", &TextView::writablePasteboardTypes)
         .method("acceptableDragTypes", &TextView::acceptableDragTypes)

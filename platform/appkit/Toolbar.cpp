@@ -39,11 +39,11 @@ void Toolbar::describeClass(ClassBuilder<Toolbar>& b) {
     NS_METHODS(b, identifier, validateVisibleItems, removeItemAtIndex, runCustomizationPalette, endCustomization,
                paletteModeChosen, customizationPaletteIsRunning)
         .method("moveItemAtIndex:toIndex:", &Toolbar::moveItem)
-        .method("displayMode", +[](Toolbar* t) { return static_cast<int>(t->displayMode()); })
+        .method("displayMode", &Toolbar::displayMode)
         .method("setDisplayMode:", +[](Toolbar* t, int mode) {
             t->setDisplayMode(static_cast<ToolbarDisplayMode>(std::clamp(mode, 0, 3)));
         })
-        .method("sizeMode", +[](Toolbar* t) { return static_cast<int>(t->sizeMode()); })
+        .method("sizeMode", &Toolbar::sizeMode)
         .method("setSizeMode:", +[](Toolbar* t, int mode) {
             t->setSizeMode(static_cast<ToolbarSizeMode>(std::clamp(mode, 0, 2)));
         })

@@ -88,12 +88,12 @@ const PlainItemRow* plainItemRow(const std::string& className) {
     return nullptr;
 }
 
-// Shared by every item class, keyed by the name alone; a missing image is not
-// cached, so a later call looks again.
-// Keyed by bundle as well: an item class of a plug-in looks in its own
-// bundle, where a name the framework lacks may well be found.
-std::map<std::pair<const Bundle*, std::string>, Ref<Image>>& toolbarImageCache() {
-    static auto* cache = new std::map<std::pair<const Bundle*, std::string>, Ref<Image>>();
+// Keyed by the asking item class and the name: an item class of a plug-in
+// looks in its own bundle, where a name the framework lacks may well be
+// found, and a class's bundle never changes, so a hit needs no search for
+// the bundle (which resolves module paths, once per item of a long toolbar).
+std::map<std::pair<const Class*, std::string>, Ref<Image>>& toolbarImageCache() {
+    static auto* cache = new std::map<std::pair<const Class*, std::string>, Ref<Image>>();
     return *cache;
 }
 
@@ -111,13 +111,13 @@ std::string QVToolbarItem::Meta::defaultIdentifier() const {
 }
 
 Image* QVToolbarItem::Meta::toolbarImageWithName(const std::string& imageName) {
-    Bundle* bundle = Bundle::bundleForClass(this);
     auto& cache = toolbarImageCache();
-    std::pair<const Bundle*, std::string> key{bundle, imageName};
+    std::pair<const Class*, std::string> key{this, imageName};
     if (auto found = cache.find(key); found != cache.end()) return found->second.get();
     // A missing or unreadable picture is remembered too: the items that ask
     // for one are made by the hundred in a long toolbar, each a disk search.
     Ref<Image>& cached = cache[key];
+    Bundle* bundle = Bundle::bundleForClass(this);
     std::optional<std::string> path = bundle ? bundle->pathForImageResource(imageName) : std::nullopt;
     if (!path) return nullptr;
     Ref<Image> image = Image::initByReferencingFile(*path);

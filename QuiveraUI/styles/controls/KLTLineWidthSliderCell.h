@@ -32,9 +32,7 @@ public:
     template <class T>
     static void enterMeasurementParsing(ns::ClassBuilder<T>& b) {
         b.method("lineWidthSliderCell:measurement:forStringValue:",
-                 +[](T* self, KLTLineWidthSliderCell* cell, float* value, const std::string& text) {
-                     return self->lineWidthSliderCellMeasurementForStringValue(cell, value, text);
-                 });
+                 &KLTLineWidthSliderMeasurementParsing::lineWidthSliderCellMeasurementForStringValue);
     }
 };
 

@@ -34,10 +34,7 @@ public:
     // from its describeClass: the editor asks respondsToSelector: first.
     template <class T>
     static void enterMeasurementParsing(ns::ClassBuilder<T>& b) {
-        b.method("styleEditor:measurement:fromString:",
-                 +[](T* self, QVStyleEditor* editor, float* value, const std::string& text) {
-                     return self->styleEditorMeasurementFromString(editor, value, text);
-                 });
+        b.method("styleEditor:measurement:fromString:", &QVStyleEditorMeasurementParsing::styleEditorMeasurementFromString);
     }
 };
 

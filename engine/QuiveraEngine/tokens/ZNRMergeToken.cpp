@@ -38,14 +38,8 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
         .classMethod("widthForWidth:valueClassName:", &ZNRMergeToken::widthForWidth)
         .classMethod("defaultDateLength", &ZNRMergeToken::defaultDateLength)
         .classMethod("defaultTimeLength", &ZNRMergeToken::defaultTimeLength)
-        .classMethod("sizeForAttributedString:maxCharacters:widthScaling:",
-                     +[](ns::AttributedString* text, unsigned count, float scaling) {
-                         return sizeForAttributedString(text, count, scaling);
-                     })
-        .classMethod("sizeForAttributedString:maxCharacters:maxWidth:",
-                     +[](ns::AttributedString* text, unsigned count, float maxWidth) {
-                         return sizeForAttributedStringMaxWidth(text, count, maxWidth);
-                     })
+        .classMethod("sizeForAttributedString:maxCharacters:widthScaling:", &ZNRMergeToken::sizeForAttributedString)
+        .classMethod("sizeForAttributedString:maxCharacters:maxWidth:", &ZNRMergeToken::sizeForAttributedStringMaxWidth)
         .property("displayName", &ZNRMergeToken::displayName, &ZNRMergeToken::setDisplayName)
         .property("templateString", &ZNRMergeToken::templateString, &ZNRMergeToken::setTemplateString)
         .method("compareDisplayName:", &ZNRMergeToken::compareDisplayName)

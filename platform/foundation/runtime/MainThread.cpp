@@ -6,8 +6,13 @@
 
 namespace ns {
 
-// On Linux the main thread's id is the process id.
-bool isMainThread() noexcept { return gettid() == getpid(); }
+// On Linux the main thread's id is the process id. Asked once a thread: the
+// debug build asks at every entry to the runtime's state, two system calls
+// a time, which made up a fortieth of building a long toolbar there.
+bool isMainThread() noexcept {
+    thread_local const bool main = gettid() == getpid();
+    return main;
+}
 
 #ifndef NDEBUG
 void assertMainThread(const char* entry) noexcept {

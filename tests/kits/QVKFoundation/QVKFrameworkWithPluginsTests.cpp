@@ -5,7 +5,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchHome.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -59,6 +59,9 @@ protected:
                       "<key>NSPrincipalClass</key><string>QVKTestPluginFramework</string></dict></plist>");
         std::filesystem::copy_file(pluginPath("KitsStrayPlugin") + "/KitsStrayPlugin.so",
                                    scratch_ + "/Elsewhere.kitsplugin/Elsewhere.so");
+        // A plug-in whose library throws while it is set up, which would end the process.
+        std::filesystem::copy(ns::Bundle::mainBundle()->builtInPlugInsPath() + "/KitsThrowingPlugin.kitsthrowing",
+                              scratch_ + "/Throwing.kitsplugin");
         Meta::scratch = scratch_;
         Meta::announced.clear();
         Meta::refuseAll = false;
@@ -69,6 +72,7 @@ protected:
     static std::string pluginPath(const char* name) {
         return ns::Bundle::mainBundle()->builtInPlugInsPath() + "/" + name + ".kitsplugin";
     }
+    ScratchHome home_; // where the verdicts on modules are kept
     ScratchFolder folder_;
     const std::string& scratch_ = folder_.path();
 };
@@ -102,8 +106,13 @@ TEST_F(QVKFrameworkWithPluginsTest, LoadsGoodPluginsAndReportsTheBadOnes) {
     EXPECT_TRUE(log.contains("Piped.so: it is not a regular file"));
     EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ +
                              "/Loop.kitsplugin: it is a symbolic link that leads back to itself"));
+    EXPECT_TRUE(log.contains("skipped plug-in " + scratch_ +
+                             "/Throwing.kitsplugin: its library threw while it was set up: "
+                             "the plug-in's settings are missing"));
+    EXPECT_FALSE(ns::Class::named("QVKThrowingPlugin"));
     // A bad bundle is reported once, and nothing of the one of the wrong kind registers.
-    for (const char* bundle : {"KitsStrayPlugin.kitsplugin", "Elsewhere.kitsplugin", "Piped.kitsplugin", "Hollow.kitsplugin"})
+    for (const char* bundle : {"KitsStrayPlugin.kitsplugin", "Elsewhere.kitsplugin", "Piped.kitsplugin",
+                               "Hollow.kitsplugin", "Throwing.kitsplugin"})
         EXPECT_EQ(std::count_if(log.messages().begin(), log.messages().end(),
                                 [&](const std::string& line) { return line.find(bundle) != std::string::npos; }),
                   1)
