@@ -232,8 +232,9 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     auto lines = testsupport::pdfPageLines(pdf->string(), 1);
     std::string all;
     for (const auto& line : lines) all += line + "\n";
-    // (Alder & Co's value runs into the column's wrapped heading.)
-    for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
+    // The heading wraps to a second line, and the header row grows with it in
+    // print too, so the first row prints whole on a line of its own under it.
+    for (const char* row : {"\n1 North Alder & Co 0.105 14\n", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
                             "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"}) {
         const std::size_t first = all.find(row);
         EXPECT_NE(first, std::string::npos) << "missing row: " << row << "in\n" << all;
