@@ -5,8 +5,8 @@
 // dragged onto the page into a table, Window > Merge Tokens, the studio's
 // name (a flattened attribute, read through a join) dragged from the palette
 // onto the inspector's Breaks tab and the fee onto its Totals tab, the title
-// onto its Sorting tab, and the table given a row of its own at each break
-// in the Table pane.
+// onto its Sorting tab, the table given a row of its own at each break in
+// the Table pane, and File > Merge Print... printing the movies by studio.
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ScreenReading.h"
@@ -195,4 +195,24 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     })) << "the switch for a row at each break did not turn on";
     pauseFor(600);
     shoot("breaks-7-break-row.png");
+
+    // File > Merge Print... into a PDF.
+    ASSERT_TRUE(chooseMergePrint(client, "merged")) << "File > Merge Print... did not ask for a name";
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    pauseFor(1000);
+    std::string printed;
+    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) printed += line + "\n";
+    // The movies come together by studio (the break), each once, a studio's
+    // name read through the join; the movie of no studio stands apart.
+    std::size_t after = 0;
+    for (const char* row : {"\n3 Night Train to Lisbon 3.5 2 Arcade Films\n", "\n4 Paper Moons 2 Arcade Films\n",
+                            "\n1 The Quiet Harbour 2.99 1 Lumen Pictures\n", "\n2 Ångström Days 4.25 1 Lumen Pictures\n"}) {
+        const std::size_t at = printed.find(row, after);
+        EXPECT_NE(at, std::string::npos) << "missing or out of order: " << row << "in\n" << printed;
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(printed.find(row, at + 1), std::string::npos) << "printed twice: " << row << "in\n" << printed;
+        after = at + 1;
+    }
+    EXPECT_NE(printed.find("\n5 Silent Reel 1.5\n"), std::string::npos) << printed;
 }
