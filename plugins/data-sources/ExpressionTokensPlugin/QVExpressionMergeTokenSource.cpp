@@ -1,5 +1,6 @@
 #include "QVExpressionMergeTokenSource.h"
 
+#include "QVExpressionBuilderPlacement.h"
 #include "QVExpressionTokensPlugin.h"
 
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
@@ -14,10 +15,12 @@
 #include "QVKExpressionUI/KLTExpressionOutlineView.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
+#include "appkit/Application.h"
 #include "appkit/Color.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
+#include "appkit/Panel.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/Screen.h"
 #include "appkit/TableColumn.h"
@@ -205,26 +208,21 @@ void QVExpressionMergeTokenSource::revert(Object* sender) {
     tokenDragMatrix_->setNeedsDisplay(true);
 }
 
-namespace {
-
-// `frame` moved (and, when larger, shrunk) to lie wholly within `visible`.
-Rect expressionBuilderFrameWithin(Rect frame, Rect visible) {
-    frame.size.width = std::min(frame.size.width, visible.size.width);
-    frame.size.height = std::min(frame.size.height, visible.size.height);
-    frame.origin.x = std::clamp(frame.origin.x, MinX(visible), MaxX(visible) - frame.size.width);
-    frame.origin.y = std::clamp(frame.origin.y, MinY(visible), MaxY(visible) - frame.size.height);
-    return frame;
-}
-
-} // namespace
-
 void QVExpressionMergeTokenSource::showBuilderWindow(Object*) {
     if (!builderWindow_) return;
     // The builder opens whole on the screen, where it was left (at first the
-    // screen's lower left, clear of the document), moved in as far as needed.
+    // screen's lower left, clear of the document), moved in as far as needed
+    // and out from under the panels (the palette, the tool box, the
+    // inspector), which float over it or come back in front of it.
     if (!builderWindow_->isVisible())
-        if (Screen* screen = builderWindow_->screen() ? builderWindow_->screen() : Screen::mainScreen())
-            builderWindow_->setFrame(expressionBuilderFrameWithin(builderWindow_->frame(), screen->visibleFrame()), true);
+        if (Screen* screen = builderWindow_->screen() ? builderWindow_->screen() : Screen::mainScreen()) {
+            std::vector<Rect> panels;
+            for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
+                if (window.get() != builderWindow_.get() && window->isVisible() && dynamicCast<Panel>(window.get()))
+                    panels.push_back(window->frame());
+            builderWindow_->setFrame(QVExpressionBuilderFrame(builderWindow_->frame(), screen->visibleFrame(), panels),
+                                     true);
+        }
     builderWindow_->makeKeyAndOrderFront(this);
 }
 

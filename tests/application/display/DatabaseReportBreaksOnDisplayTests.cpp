@@ -4,7 +4,9 @@
 // entity clicked in the model inspector that comes forward, its group
 // dragged onto the page into a table, Window > Merge Tokens, the studio's
 // name (a flattened attribute, read through a join) dragged from the palette
-// onto the inspector's Breaks tab and the fee onto its Totals tab.
+// onto the inspector's Breaks tab and the fee onto its Totals tab, the title
+// onto its Sorting tab, the table given a row of its own at each break in
+// the Table pane, and File > Merge Print... printing the movies by studio.
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ScreenReading.h"
@@ -163,4 +165,54 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
         });
     };
     ASSERT_TRUE(listed("<<Rental Fee>>")) << "no fee total listed";
+
+    // The movies sorted by title within each studio.
+    ASSERT_TRUE(dropTokenOnTab("Title", "Sorting"));
+    shoot("breaks-6-sorted.png");
+    // The table's pane: a row of its own at each break.
+    // The panes' row scrolls sideways under its buttons: its scroller's knob,
+    // at first at the scroller's left end, dragged to the right end.
+    std::optional<Frame> tablePane = views.partNamed("", "chooseInspector:", "Table");
+    std::string inspector;
+    for (const published_views::Window& w : views.windows())
+        for (const published_views::Control& c : w.controls)
+            if (inspector.empty() && c.isNamed("chooseInspector:")) inspector = w.title;
+    if (std::optional<published_views::Control> row = views.control(inspector, "chooseInspector:"); row && !tablePane)
+        for (const published_views::Control& scroller : views.controlsNamed(inspector, "NSScroller"))
+            if (scroller.frame.y == row->frame.y + row->frame.height) {
+                const int y = scroller.frame.y + scroller.frame.height / 2;
+                breaksDrag(client, {scroller.frame.x + 20, y}, {scroller.frame.x + scroller.frame.width, y});
+                tablePane = views.waitForPart("", "chooseInspector:", "Table", 5);
+            }
+    ASSERT_TRUE(tablePane) << "no table inspector among the panel's panes";
+    published_views::clickIn(client, *tablePane);
+    std::optional<Frame> onBreak = views.waitForControl("", "Alternative row at each break");
+    ASSERT_TRUE(onBreak) << "no switch for a row at each break";
+    published_views::clickIn(client, *onBreak);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> ticked = views.control("", "Alternative row at each break");
+        return ticked && ticked->value == "1";
+    })) << "the switch for a row at each break did not turn on";
+    pauseFor(600);
+    shoot("breaks-7-break-row.png");
+
+    // File > Merge Print... into a PDF.
+    ASSERT_TRUE(chooseMergePrint(client, "merged")) << "File > Merge Print... did not ask for a name";
+    std::optional<fs::path> pdf;
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    pauseFor(1000);
+    std::string printed;
+    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) printed += line + "\n";
+    // The movies come together by studio (the break), each once, a studio's
+    // name read through the join; the movie of no studio stands apart.
+    std::size_t after = 0;
+    for (const char* row : {"\n3 Night Train to Lisbon 3.5 2 Arcade Films\n", "\n4 Paper Moons 2 Arcade Films\n",
+                            "\n1 The Quiet Harbour 2.99 1 Lumen Pictures\n", "\n2 Ångström Days 4.25 1 Lumen Pictures\n"}) {
+        const std::size_t at = printed.find(row, after);
+        EXPECT_NE(at, std::string::npos) << "missing or out of order: " << row << "in\n" << printed;
+        if (at == std::string::npos) continue;
+        EXPECT_EQ(printed.find(row, at + 1), std::string::npos) << "printed twice: " << row << "in\n" << printed;
+        after = at + 1;
+    }
+    EXPECT_NE(printed.find("\n5 Silent Reel 1.5\n"), std::string::npos) << printed;
 }

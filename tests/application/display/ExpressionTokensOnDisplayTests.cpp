@@ -9,6 +9,8 @@
 // token.
 #include "SampleDocumentOnDisplay.h"
 
+#include "tools/published_views.h"
+
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
@@ -232,8 +234,9 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
     auto lines = testsupport::pdfPageLines(pdf->string(), 1);
     std::string all;
     for (const auto& line : lines) all += line + "\n";
-    // (Alder & Co's value runs into the column's wrapped heading.)
-    for (const char* row : {"0.105", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
+    // The heading wraps to a second line, and the header row grows with it in
+    // print too, so the first row prints whole on a line of its own under it.
+    for (const char* row : {"\n1 North Alder & Co 0.105 14\n", "Harbour Books 0.34 73.5\n", "Bay Stationers 0.07 77\n",
                             "Kiwi Crafts 0.4 109\n", "Otter Print 0.36 191\n"}) {
         const std::size_t first = all.find(row);
         EXPECT_NE(first, std::string::npos) << "missing row: " << row << "in\n" << all;
@@ -340,6 +343,70 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) all += line + "\n";
     EXPECT_NE(all.find("0.02"), std::string::npos) << "the heading does not print (1 + 1) / 100:\n" << all;
     EXPECT_EQ(all.find("Orders per customer"), std::string::npos) << "the token did not take the heading's place";
+    EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
+    if (!shots) fs::remove_all(home);
+}
+
+// With the tool box open at the screen's left, as a person's first launch
+// shows it, the builder opens wholly on the screen and clear of every panel
+// that floats over it: the tool box and the palette whose button opened it
+// would cover it.
+TEST(ExpressionTokensOnTheDisplay, TheBuilderOpensWhollyOnTheScreenClearOfTheFloatingPanels) {
+    xvfb::Server server;
+    std::string error;
+    XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
+    xvfb::Client client(server.name());
+    ASSERT_TRUE(client.connected());
+    fs::path home = freshHome("quivera-expression-builder-place-");
+    const fs::path report = home / "Report.qvdoc";
+    fs::create_directories(home);
+    fs::copy(sampleDocumentsFolder() / "Report.qvdoc", report, fs::copy_options::recursive);
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home,
+                              {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", report.string()}));
+    const published_views::Views& views = program.views();
+    ASSERT_TRUE(views.waitForKeyWindow("Report.qvdoc", 60)) << "the report did not take the keyboard";
+    auto others = [&] {
+        std::vector<published_views::Window> panels;
+        for (const published_views::Window& w : views.windows())
+            if (w.title != "Report.qvdoc" && w.title != "Expression Builder" && w.frame.y > 0) panels.push_back(w);
+        return panels;
+    };
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return others().size() >= 1; }, 30)) << "the tool box did not open";
+
+    client.tapWith("Control_L", "2");
+    std::optional<published_views::Window> palette = views.waitForWindow("Merge Tokens");
+    ASSERT_TRUE(palette) << "Window > Merge Tokens showed no palette";
+    const Frame p = palette->frame;
+    ASSERT_TRUE(waitFor([&] { return expressionColours(client, p.x + 10, p.y + 10, 32) > 4; }, 30))
+        << "no source buttons on the palette";
+    pauseFor(500);
+    const int expressionButton = expressionPageButton(client, p);
+    ASSERT_GE(expressionButton, 0) << "no button shows the Expression Tokens picture";
+    client.moveTo(p.x + 52 * expressionButton + 26, p.y + 26);
+    client.click();
+    std::optional<Frame> edit = views.waitForControl("Merge Tokens", "showBuilderWindow:");
+    ASSERT_TRUE(edit) << "the Expression Tokens page shows no Edit Expression… button";
+    published_views::clickIn(client, *edit);
+    std::optional<published_views::Window> builder = views.waitForWindow("Expression Builder");
+    ASSERT_TRUE(builder) << "Edit Expression… opened no builder";
+    pauseFor(500);
+    builder = views.window("Expression Builder");
+    const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
+    EXPECT_TRUE(client.saveScreenshot(((shots ? fs::path(shots) : home) / "expression-builder-placed.png").string(),
+                                      &error))
+        << error;
+
+    const Frame b = builder->frame;
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.width <= screenWidth && b.y + b.height <= screenHeight)
+        << "the builder lies partly off the screen at " << b.x << ", " << b.y << " (" << b.width << " by " << b.height
+        << ")";
+    for (const published_views::Window& panel : others()) {
+        const Frame o = panel.frame;
+        const bool apart = b.x + b.width <= o.x || o.x + o.width <= b.x || b.y + b.height <= o.y || o.y + o.height <= b.y;
+        EXPECT_TRUE(apart) << "\"" << panel.title << "\" at " << o.x << ", " << o.y << " (" << o.width << " by "
+                           << o.height << ") covers the builder at " << b.x << ", " << b.y;
+    }
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
     if (!shots) fs::remove_all(home);
 }

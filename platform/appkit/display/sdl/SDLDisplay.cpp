@@ -231,6 +231,7 @@ void SDLDisplay::orderChanged(Window* window) {
     SDLWindowHost* h = host(window, window->isVisible() || window->isMiniaturized());
     if (!h) return;
     h->syncAttributes();
+    if (window->isVisible()) keepInFrontOfOwner(window);
     h->syncVisibility();
     if (window->isVisible()) restackFrom(window);
     keepKeyboardWithKeyWindow(window);
@@ -266,6 +267,28 @@ void SDLDisplay::restackFrom(Window* window) {
         if (SDLWindowHost* h = hostFor(it->get())) h->raise();
 }
 
+void SDLDisplay::keepInFrontOfOwner(Window* window) {
+    SDLWindowHost* h = hostFor(window);
+    if (!h) return;
+    // Raising alone does not hold under a window manager: openbox counts a
+    // floating utility panel (the music browser) as transient for all of the
+    // program's windows and keeps it above every one that is not its own
+    // transient, so a modal panel opened over it went behind it, keyboard
+    // and all. A modal panel is transient for the window in front of which
+    // it opened: the front-most titled window below its level.
+    const int level = window->level();
+    Window* owner = nullptr;
+    if (window->isVisible() && (window->styleMask() & TitledWindowMask) && level >= ModalPanelWindowLevel &&
+        level < MainMenuWindowLevel)
+        for (const Ref<Window>& other : Application::sharedApplication()->orderedWindows())
+            if (other.get() != window && other->isVisible() && (other->styleMask() & TitledWindowMask) &&
+                other->level() < level && hostFor(other.get())) {
+                owner = other.get();
+                break;
+            }
+    h->standInFrontOf(owner ? hostFor(owner) : nullptr);
+}
+
 void SDLDisplay::frameChanged(Window* window) {
     if (SDLWindowHost* h = hostFor(window)) h->syncFrame();
 }
@@ -276,7 +299,10 @@ bool SDLDisplay::isStaleSizeReport(Window* window, Size contentSize) {
 }
 
 void SDLDisplay::attributesChanged(Window* window) {
-    if (SDLWindowHost* h = hostFor(window)) h->syncAttributes();
+    if (SDLWindowHost* h = hostFor(window)) {
+        h->syncAttributes();
+        keepInFrontOfOwner(window);
+    }
 }
 
 void SDLDisplay::keyChanged(Window* window) { handKeyboardTo(window); }

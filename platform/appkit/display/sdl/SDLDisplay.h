@@ -67,6 +67,9 @@ private:
     bool drain(EventQueue& queue);
     void handle(const ::SDL_Event& event, EventQueue& queue);
     void restackFrom(Window* window);
+    // Tells the window manager which window a modal panel, alert or sheet
+    // stands in front of.
+    void keepInFrontOfOwner(Window* window);
     void keepKeyboardWithKeyWindow(Window* changed);
     // Gives `window` the display's keyboard, when it is on screen.
     void handKeyboardTo(Window* window);

@@ -334,6 +334,21 @@ void SDLWindowHost::raise() {
     }
 }
 
+void SDLWindowHost::standInFrontOf(const SDLWindowHost* owner) {
+    const std::uint32_t ownerID = owner && owner->sdl_ ? owner->id_ : 0;
+    if (!sdl_ || ownerID == ownerID_) return;
+    auto x11 = x11WindowOf(sdl_);
+    if (!x11) return;
+    auto [display, xwindow] = *x11;
+    std::optional<std::pair<::Display*, ::Window>> ownerX11 = ownerID ? x11WindowOf(owner->sdl_) : std::nullopt;
+    if (ownerX11)
+        XSetTransientForHint(display, xwindow, ownerX11->second);
+    else
+        XDeleteProperty(display, xwindow, XInternAtom(display, "WM_TRANSIENT_FOR", False));
+    XFlush(display);
+    ownerID_ = ownerID;
+}
+
 // The library's idea of which window has the keyboard lags the display's
 // while focus events are queued (a window manager has just focused a panel
 // on its click and the program gave the keyboard back): asking only when it

@@ -54,6 +54,9 @@ public:
     void syncVisibility();
     // Stacks it above the others without giving it the keyboard.
     void raise();
+    // Tells a window manager to keep it in front of `owner`'s display window
+    // (an X window's transient-for hint); none: no longer.
+    void standInFrontOf(const SDLWindowHost* owner);
     // Gives it the keyboard whatever the display library believes has it now;
     // false when it is not on screen to take it.
     bool takeKeyboard();
@@ -88,6 +91,8 @@ private:
     float shapeHeight_ = 0, shapeScale_ = 0;
     bool shown_ = false;
     bool minimized_ = false;
+    // The display window it was last told to stand in front of (0: none).
+    std::uint32_t ownerID_ = 0;
 };
 
 } // namespace ns
