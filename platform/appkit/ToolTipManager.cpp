@@ -98,6 +98,8 @@ void ToolTipManager::show() {
     Point pointer = window->convertBaseToScreen(point_);
     Rect frame = MakeRect(pointer.x + 8, pointer.y - 20 - size.height, size.width, size.height);
     shown_ = Window::withContentRect(frame, BorderlessWindowMask);
+    // No title bar, so no title: a window list never shows a made-up "Window".
+    shown_->setTitle("");
     shown_->setReleasedWhenClosed(false);
     shown_->setLevel(StatusWindowLevel);
     shown_->setContentView(make<ToolTipView>(MakeRect(0, 0, size.width, size.height), pending_).get());

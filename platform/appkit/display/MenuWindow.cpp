@@ -349,6 +349,8 @@ public:
             window->setFrame(frame, false);
         } else {
             window = Window::withContentRect(frame, BorderlessWindowMask);
+            // No title bar, so no title: a window list never shows a made-up "Window".
+            window->setTitle("");
             window->setReleasedWhenClosed(false);
             window->setLevel(PopUpMenuWindowLevel);
         }

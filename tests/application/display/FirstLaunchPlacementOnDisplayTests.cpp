@@ -2,7 +2,7 @@
 // pixels, with and without a window manager (openbox), and with the welcome
 // document a first launch opens as well as without it: the tool box and the
 // inspector open beside the documents, covering none of them, and the two
-// documents stand side by side.
+// documents stand side by side; no window is titled "Window".
 #include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 
@@ -75,6 +75,8 @@ TEST_P(FirstLaunchPlacementOnTheDisplay, TheToolBoxAndTheInspectorCoverNoneOfThe
         else if (w.frame.y > 0)
             others.push_back(w);
     ASSERT_EQ(documents.size(), documentCount);
+    // Every window has its own title or none (the menu bar), never a made-up "Window".
+    for (const xvfb::Client::Titled& w : client.titledWindows()) EXPECT_NE(w.title, "Window");
     auto describe = [](const xvfb::Client::Titled& w) {
         return "\"" + w.title + "\" (" + std::to_string(w.frame.x) + ", " + std::to_string(w.frame.y) + ", " +
                std::to_string(w.frame.width) + " by " + std::to_string(w.frame.height) + ")";

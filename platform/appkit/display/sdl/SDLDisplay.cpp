@@ -214,6 +214,8 @@ void SDLDisplay::syncMenuBar() {
                                                     screen.size.width, MenuBarView::height),
                                            BorderlessWindowMask);
         menuBar_->setReleasedWhenClosed(false);
+        // No title bar, so no title: a window list never shows a made-up "Window".
+        menuBar_->setTitle("");
         menuBar_->setLevel(MainMenuWindowLevel);
         auto bar = make<MenuBarView>(MakeRect(0, 0, screen.size.width, MenuBarView::height));
         menuBar_->setContentView(bar.get());
