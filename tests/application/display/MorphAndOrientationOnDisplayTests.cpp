@@ -230,13 +230,22 @@ TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleBy
     shoot("QUIVERA_ORIENTATION_SHOT", "orientation-pane.png");
     const int cell = 37, rightX = (ring.front().left + ring.back().right) / 2,
               middleY = (ring.front().top + ring.front().bottom) / 2;
-    auto sidesArrow = [&]() -> int {
-        ns::Ref<ZNRDocument> document = saved();
-        for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
-            if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
-                arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
-                return arrow->orientation();
-        return -1;
+    // The saved arrow's direction once it is `expected` (saving again while
+    // the program is still taking the step), else the last one read.
+    auto sidesArrow = [&](int expected) -> int {
+        int last = -1;
+        xvfb::waitFor(
+            [&] {
+                last = -1;
+                ns::Ref<ZNRDocument> document = saved();
+                for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
+                    if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
+                        arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
+                        last = arrow->orientation();
+                return last == expected;
+            },
+            10);
+        return last;
     };
 
     // The keyboard: Left passes over the dimmed centre to the left cell, Space chooses it.
@@ -244,12 +253,12 @@ TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleBy
     settle();
     client().tap("space");
     settle();
-    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationLeft) << "Left and Space did not turn the arrow left";
+    EXPECT_EQ(sidesArrow(ZNRShapeOrientationLeft), ZNRShapeOrientationLeft) << "Left and Space did not turn the arrow left";
     // A click on the top cell (first row, middle column) turns the arrow up.
     clickAt(rightX - cell, middleY - cell);
     settle();
     shoot("QUIVERA_ORIENTATION_TURNED_SHOT", "orientation-turned.png", true);
-    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationTop) << "a click on the top cell did not turn the arrow up";
+    EXPECT_EQ(sidesArrow(ZNRShapeOrientationTop), ZNRShapeOrientationTop) << "a click on the top cell did not turn the arrow up";
     EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
 }

@@ -147,11 +147,18 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     pageGridSettle();
     shoot("QUIVERA_GRID_EDITED_SHOT", "grid-edited.png", *panel);
 
+    // Saved once the file holds the typed margin (the save may take a while).
     client.tapWith("Control_L", "s");
-    pageGridSettle();
-    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
-    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error)) << run.error;
-    EXPECT_FLOAT_EQ(saved->pageAtIndex(2)->topMargin(), 50) << "the margin typed on the third page";
+    ns::Ref<ZNRDocument> saved;
+    EXPECT_TRUE(xvfb::waitFor(
+        [&] {
+            saved = ns::make<ZNRDocument>();
+            return ZNRDocumentPackage::read(saved.get(), run.document.string(), &run.error) &&
+                   saved->pages().size() == 3 && saved->pageAtIndex(2)->topMargin() == 50;
+        },
+        20))
+        << "the margin typed on the third page was not saved";
+    ASSERT_EQ(saved->pages().size(), 3u) << run.error;
     std::vector<ns::Ref<ZNRGraphic>> regions = saved->pageAtIndex(0)->gridLayer()->graphics();
     ASSERT_EQ(regions.size(), 3u);
     ZNRGridRegion* region = regions[1]->gridRegion();

@@ -70,16 +70,17 @@ TEST(TableColumnMarkOnTheDisplay, TheColumnADoubleClickChoosesIsMarkedOnThePage)
         << "no document window showing the table's green header appeared";
     ASSERT_TRUE(run.program.views().waitForKeyWindow("Table.qvdoc")) << "the document window did not take the keyboard";
     const xvfb::ColourBox row = header[0];
-    // The middle of column `index`'s header, and a point below it in its first row.
+    // A point of column `index`'s header right of its title (which starts at the left).
     auto headerMiddle = [&](std::size_t index) {
         const auto [left, right] = columnMarkEdges[index];
-        return std::make_pair(row.left + int((left + right) / 2), (row.top + row.bottom) / 2);
+        return std::make_pair(row.left + int(left + (right - left) * 0.8f), (row.top + row.bottom) / 2);
     };
     auto isGreen = [&](std::size_t index) {
         const auto [x, y] = headerMiddle(index);
         return columnMarkIsGreen(client.picture(x, y, 1, 1).at(x, y));
     };
-    ASSERT_TRUE(isGreen(0) && isGreen(1) && isGreen(2)) << "a column is marked before anything was chosen";
+    ASSERT_TRUE(xvfb::waitFor([&] { return isGreen(0) && isGreen(1) && isGreen(2); }, 10))
+        << "a column is marked before anything was chosen";
 
     const auto [x, y] = headerMiddle(1);
     client.moveTo(x, row.bottom + 20);
