@@ -185,7 +185,14 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
                 tablePane = views.waitForPart("", "chooseInspector:", "Table", 5);
             }
     ASSERT_TRUE(tablePane) << "no table inspector among the panel's panes";
+    // A click on a panel the program does not have in front may only bring it forward.
+    auto tableChosen = [&](const auto&) {
+        std::optional<published_views::Control> row = views.control("", "chooseInspector:");
+        return row && row->value == "Table";
+    };
     published_views::clickIn(client, *tablePane);
+    if (!views.waitUntil(tableChosen, 5)) published_views::clickIn(client, *tablePane);
+    ASSERT_TRUE(views.waitUntil(tableChosen)) << "the Table button did not show the table's pane";
     std::optional<Frame> onBreak = views.waitForControl("", "Alternative row at each break");
     ASSERT_TRUE(onBreak) << "no switch for a row at each break";
     published_views::clickIn(client, *onBreak);
