@@ -7,6 +7,7 @@
 // onto the inspector's Breaks tab and the fee onto its Totals tab, the title
 // onto its Sorting tab, the table given a row of its own at each break in
 // the Table pane, and File > Merge Print... printing the movies by studio.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ScreenReading.h"
@@ -126,9 +127,8 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     shoot("breaks-2-palette.png");
 
     // The model inspector's pane again, its Breaks tab.
-    std::optional<Frame> modelPane = views.waitForPart("", "chooseInspector:", "EO Model Inspector");
-    ASSERT_TRUE(modelPane) << "no model inspector among the panel's panes";
-    published_views::clickIn(client, *modelPane);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "EO Model Inspector"))
+        << "no model inspector among the panel's panes";
     pauseFor(1500);
     shoot("breaks-3-model.png");
 
@@ -170,29 +170,7 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     ASSERT_TRUE(dropTokenOnTab("Title", "Sorting"));
     shoot("breaks-6-sorted.png");
     // The table's pane: a row of its own at each break.
-    // The panes' row scrolls sideways under its buttons: its scroller's knob,
-    // at first at the scroller's left end, dragged to the right end.
-    std::optional<Frame> tablePane = views.partNamed("", "chooseInspector:", "Table");
-    std::string inspector;
-    for (const published_views::Window& w : views.windows())
-        for (const published_views::Control& c : w.controls)
-            if (inspector.empty() && c.isNamed("chooseInspector:")) inspector = w.title;
-    if (std::optional<published_views::Control> row = views.control(inspector, "chooseInspector:"); row && !tablePane)
-        for (const published_views::Control& scroller : views.controlsNamed(inspector, "NSScroller"))
-            if (scroller.frame.y == row->frame.y + row->frame.height) {
-                const int y = scroller.frame.y + scroller.frame.height / 2;
-                breaksDrag(client, {scroller.frame.x + 20, y}, {scroller.frame.x + scroller.frame.width, y});
-                tablePane = views.waitForPart("", "chooseInspector:", "Table", 5);
-            }
-    ASSERT_TRUE(tablePane) << "no table inspector among the panel's panes";
-    // A click on a panel the program does not have in front may only bring it forward.
-    auto tableChosen = [&](const auto&) {
-        std::optional<published_views::Control> row = views.control("", "chooseInspector:");
-        return row && row->value == "Table";
-    };
-    published_views::clickIn(client, *tablePane);
-    if (!views.waitUntil(tableChosen, 5)) published_views::clickIn(client, *tablePane);
-    ASSERT_TRUE(views.waitUntil(tableChosen)) << "the Table button did not show the table's pane";
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Table")) << "the Table button did not show the table's pane";
     std::optional<Frame> onBreak = views.waitForControl("", "Alternative row at each break");
     ASSERT_TRUE(onBreak) << "no switch for a row at each break";
     published_views::clickIn(client, *onBreak);
