@@ -42,7 +42,9 @@ TEST_P(FirstLaunchPlacementOnTheDisplay, TheToolBoxAndTheInspectorCoverNoneOfThe
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               withWelcome ? std::vector<std::string>{} : std::vector<std::string>{"-LastUsedVersion", "1.0"}));
-    if (withWelcome) ASSERT_TRUE(program.views().waitForWindow("Welcome.qvdoc", 60)) << "no welcome document";
+    if (withWelcome) {
+        ASSERT_TRUE(program.views().waitForWindow("Welcome.qvdoc", 60)) << "no welcome document";
+    }
     ASSERT_TRUE(program.views().waitForKeyWindow("Untitled", 60)) << "the untitled document did not take the keyboard";
 
     // The documents, and every other titled window once the tool box and the inspector are up.
@@ -85,9 +87,10 @@ TEST_P(FirstLaunchPlacementOnTheDisplay, TheToolBoxAndTheInspectorCoverNoneOfThe
         for (const xvfb::Client::Titled& w : others)
             EXPECT_FALSE(firstLaunchOverlap(w.frame, document.frame)) << describe(w) << " covers " << describe(document);
         for (const xvfb::Client::Titled& w : documents)
-            if (&w != &document)
+            if (&w != &document) {
                 EXPECT_FALSE(firstLaunchOverlap(w.frame, document.frame))
                     << describe(w) << " covers " << describe(document);
+            }
     }
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
 }

@@ -66,7 +66,7 @@ TEST(ImageListOnTheDisplay, ARowDraggedOntoThePagePlacesItsImage) {
     if (HasFatalFailure() || IsSkipped()) return;
     xvfb::Client& client = *run.client;
     const std::optional<Frame>& list = run.list;
-    const int pageX = run.pageX, pageY = run.pageY;
+    const int pageY = run.pageY;
 
     // The first row pressed, then carried to the page's left, below and
     // beside the picture (the boxes are told apart side by side), and let go.
@@ -85,7 +85,9 @@ TEST(ImageListOnTheDisplay, ARowDraggedOntoThePagePlacesItsImage) {
     client.sync();
     EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::colourBoxes(client, *run.window, 0xFF0000).size() >= 2; }, 20))
         << "the row dragged onto the page placed no picture";
-    if (const char* shot = std::getenv("QUIVERA_IMAGE_LIST_DRAG_SHOT")) EXPECT_TRUE(client.saveScreenshot(shot, &run.error));
+    if (const char* shot = std::getenv("QUIVERA_IMAGE_LIST_DRAG_SHOT")) {
+        EXPECT_TRUE(client.saveScreenshot(shot, &run.error));
+    }
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     fs::remove_all(run.home);
