@@ -334,8 +334,8 @@ TEST(UserMergeTokensOnTheDisplay, SheetsAndTheClassPopUpCloseByReturnAndEscapeAn
             const published_views::Window* w = front(windows);
             return w && w->title != UserTokensPalette::title && w->title != "Letter.qvdoc";
         };
-        auto alertShows = [&] { return views.waitUntil(frontIsAnother, 5); };
-        auto alertGone = [&] { return views.waitUntil([&](const auto& w) { return !frontIsAnother(w); }, 5); };
+        auto alertShows = [&] { return views.waitUntil(frontIsAnother); };
+        auto alertGone = [&] { return views.waitUntil([&](const auto& w) { return !frontIsAnother(w); }); };
 
         // "New Token" renamed to the second item's name: an alert sheet, closed with Return.
         ASSERT_TRUE(palette.chooseItem("New Token"));
