@@ -2,6 +2,7 @@
 
 #include "foundation/files/LoadableModule.h"
 #include "foundation/files/SystemFolders.h"
+#include "foundation/runtime/ChildProcess.h"
 #include "foundation/runtime/Log.h"
 #include "foundation/text/String.h"
 
@@ -14,15 +15,12 @@
 #include <optional>
 #include <sstream>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace QVKModuleCheck {
 
@@ -129,9 +127,6 @@ Run runHelper(const std::vector<std::string>& modules) {
     std::string program = helperProgram();
     std::vector<std::string> words{program};
     words.insert(words.end(), modules.begin(), modules.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // What the modules print is none of the program's output.
@@ -139,17 +134,8 @@ Run runHelper(const std::vector<std::string>& modules) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, report[1], 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    int started = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    int started = ns::spawnWithDefaultSignals(child, std::move(words), actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(report[1]);
     if (started != 0) {
@@ -223,12 +209,7 @@ Run runHelper(const std::vector<std::string>& modules) {
 std::string verdictsPath() { return ns::userApplicationSupportDirectory() + "/Plug-in checks.txt"; }
 
 std::string helperProgram() {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&helperProgram), &info) || !info.dli_fname) return "qvk-module-check";
-    std::error_code ignored;
-    std::filesystem::path library = std::filesystem::canonical(info.dli_fname, ignored);
-    if (library.empty()) library = info.dli_fname;
-    return (library.parent_path() / "Helpers" / "qvk-module-check").string();
+    return ns::helperBesideLibraryOf(reinterpret_cast<const void*>(&helperProgram), "qvk-module-check");
 }
 
 std::map<std::string, std::string> modulesThatEndTheirLoader(const std::vector<std::string>& modules) {

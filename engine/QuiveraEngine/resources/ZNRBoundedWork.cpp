@@ -2,6 +2,7 @@
 
 #include "QuiveraPDFRenderer/BoundedWorkChild.h"
 
+#include "foundation/runtime/ChildProcess.h"
 #include "foundation/runtime/Format.h"
 
 #include <algorithm>
@@ -9,17 +10,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace ZNRBoundedWork {
 
@@ -64,12 +61,7 @@ int sharedMemoryFile(const char* name, std::span<const std::uint8_t> bytes, std:
 } // namespace
 
 std::string helperProgram(const std::string& name) {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&helperProgram), &info) || !info.dli_fname) return name;
-    std::error_code ignored;
-    std::filesystem::path library = std::filesystem::canonical(info.dli_fname, ignored);
-    if (library.empty()) library = info.dli_fname;
-    return (library.parent_path() / "Helpers" / name).string();
+    return ns::helperBesideLibraryOf(reinterpret_cast<const void*>(&helperProgram), name);
 }
 
 bool run(const std::string& program, const std::vector<std::string>& arguments, std::span<const std::uint8_t> input,
@@ -82,10 +74,6 @@ bool run(const std::string& program, const std::vector<std::string>& arguments, 
     std::vector<std::string> words{program, std::to_string(limits.seconds), std::to_string(limits.memory),
                                    std::to_string(input.size()), std::to_string(size)};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -93,17 +81,8 @@ bool run(const std::string& program, const std::vector<std::string>& arguments, 
     posix_spawn_file_actions_adddup2(&actions, out.fd, ZNRBoundedWorkChild::outputDescriptor);
     // The child starts with no signal blocked and every signal at its default
     // (SIGXCPU ends it), whatever this thread holds.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
-    int started = ::posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    int started = ns::spawnWithDefaultSignals(child, std::move(words), actions);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0)
         return boundedWorkFailure(error, ns::format("could not be started: %@", std::string(std::strerror(started))));
