@@ -93,12 +93,12 @@ set(QUIVERA_RERUN_FAILED_TESTS ${CMAKE_SOURCE_DIR}/scripts/rerun-failed-tests ${
 
 # quivera_test_resources(TEST LABEL)
 # What a test process holds while it runs, for CTest run with a resource
-# specification (scripts/test writes one): a display process ("display"
+# resource file (scripts/test writes one): a display process ("display"
 # label) one of the "displays" slots, any other one of the "cpus" slots. A
 # display process spends most of its time waiting for the program it drives
 # to draw, so counting it as a processor left one of two cores idle for the
 # whole of CI's test step; the two pools let the computing processes run
-# beside the displays. Without a specification CTest ignores the groups.
+# beside the displays. Without that file CTest ignores the groups.
 function(quivera_test_resources test label)
   if(label STREQUAL "display")
     # The display processes are the longest: CTest starts them first (a
