@@ -11,7 +11,6 @@ has it.
 """
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -19,21 +18,9 @@ import tempfile
 import time
 from pathlib import Path
 
+from python_with import python_with
+
 HERE = Path(__file__).resolve().parent
-
-
-def python_with(module, debian_package):
-    """An interpreter that imports `module`: this one, the system's, or the
-    system's once Debian's package is installed."""
-    for python in (sys.executable, "/usr/bin/python3"):
-        if Path(python).exists() and subprocess.run([python, "-c", f"import {module}"],
-                                                    capture_output=True).returncode == 0:
-            return python
-    if os.geteuid() == 0 and shutil.which("apt-get"):
-        subprocess.run(["apt-get", "install", "-y", debian_package], check=True,
-                       env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
-        return "/usr/bin/python3"
-    sys.exit(f"no Python here has {module}; install {debian_package}")
 
 
 def measured(command):

@@ -13,7 +13,6 @@ LD_LIBRARY_PATH), to compare two builds in one run.
 """
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -21,22 +20,9 @@ import tempfile
 import time
 from pathlib import Path
 
+from python_with import python_with
+
 HERE = Path(__file__).resolve().parent
-
-
-def python_with(module, debian_package):
-    """An interpreter that imports `module`: this one, the system's, or the
-    system's once Debian's package is installed."""
-    candidates = [sys.executable, "/usr/bin/python3"]
-    for python in candidates:
-        if Path(python).exists() and subprocess.run([python, "-c", f"import {module}"],
-                                                    capture_output=True).returncode == 0:
-            return python
-    if os.geteuid() == 0 and shutil.which("apt-get"):
-        subprocess.run(["apt-get", "install", "-y", debian_package], check=True,
-                       env={**os.environ, "DEBIAN_FRONTEND": "noninteractive"})
-        return "/usr/bin/python3"
-    sys.exit(f"no Python here has {module}; install {debian_package}")
 
 
 def measured(command, env=None):
