@@ -7,6 +7,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -167,10 +169,24 @@ Client::Picture Client::picture(int x, int y, int width, int height) {
                               static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
     if (!image) return picture;
     picture = {left, top, image->width, image->height, {}};
-    picture.pixels.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
-    for (int row = 0; row < image->height; ++row)
-        for (int column = 0; column < image->width; ++column)
-            picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+    picture.pixels.resize(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
+    std::uint32_t* out = picture.pixels.data();
+    // The server's usual layout (32-bit pixels, 0xRRGGBB in the machine's
+    // byte order) is copied a row at a time: a call per pixel cost a test
+    // waiting for a colour on the whole screen most of a processor.
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                        image->blue_mask == 0xFF &&
+                        image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    for (int row = 0; row < image->height; ++row, out += image->width) {
+        if (direct) {
+            std::memcpy(out, image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line,
+                        static_cast<std::size_t>(image->width) * sizeof(std::uint32_t));
+            for (int column = 0; column < image->width; ++column) out[column] &= 0xFFFFFF;
+        } else {
+            for (int column = 0; column < image->width; ++column)
+                out[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF;
+        }
+    }
     XDestroyImage(image);
     return picture;
 }
