@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 
 #include <png.h>
@@ -15,11 +16,15 @@
 #include <cstdlib>
 #include <optional>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,9 +86,88 @@ Server::~Server() {
     }
 }
 
+namespace {
+
+bool sharedImageRefused = false;
+int refuseSharedImage(::Display*, XErrorEvent*) {
+    sharedImageRefused = true;
+    return 0;
+}
+
+// A picture of the screen read through shared memory (MIT-SHM): the server
+// writes the pixels straight into it. Sent through the socket instead, a
+// picture of the whole screen cost some 100 ms of the test's processor time
+// and 20 ms of the server's, in copies, so a test waiting for a colour to show
+// spent most of a processor looking.
+class SharedImage {
+public:
+    // An image of `width` by `height` pixels attached to the server, or none
+    // (no extension, or the server cannot reach the memory).
+    static std::unique_ptr<SharedImage> attach(::Display* display, int width, int height) {
+        if (!XShmQueryExtension(display)) return nullptr;
+        auto shared = std::unique_ptr<SharedImage>(new SharedImage(display));
+        const int screen = DefaultScreen(display);
+        shared->image_ = XShmCreateImage(display, DefaultVisual(display, screen),
+                                         static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr,
+                                         &shared->segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!shared->image_) return nullptr;
+        shared->segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(shared->image_->bytes_per_line) *
+                                                          static_cast<std::size_t>(height),
+                                        IPC_CREAT | 0600);
+        if (shared->segment_.shmid < 0) return nullptr;
+        void* memory = shmat(shared->segment_.shmid, nullptr, 0);
+        // Removed now, so that it goes with the last of its users whatever happens to them.
+        shmctl(shared->segment_.shmid, IPC_RMID, nullptr);
+        if (memory == reinterpret_cast<void*>(-1)) return nullptr;
+        shared->segment_.shmaddr = shared->image_->data = static_cast<char*>(memory);
+        shared->segment_.readOnly = False;
+        sharedImageRefused = false;
+        auto previous = XSetErrorHandler(refuseSharedImage);
+        const bool attached = XShmAttach(display, &shared->segment_) && (XSync(display, False), !sharedImageRefused);
+        XSetErrorHandler(previous);
+        if (!attached) return nullptr;
+        shared->attached_ = true;
+        return shared;
+    }
+    ~SharedImage() {
+        if (attached_) {
+            XShmDetach(display_, &segment_);
+            XSync(display_, False);
+        }
+        if (image_) {
+            image_->data = nullptr; // the shared memory is not the image's to free
+            XDestroyImage(image_);
+        }
+        if (segment_.shmaddr) shmdt(segment_.shmaddr);
+    }
+    XImage* image() const { return image_; }
+
+private:
+    explicit SharedImage(::Display* display) : display_(display) {}
+
+    ::Display* display_;
+    XShmSegmentInfo segment_{};
+    XImage* image_ = nullptr;
+    bool attached_ = false;
+};
+
+// Each connection's last shared image, kept for the next picture of that
+// size; a connection whose server refused one reads through the socket.
+struct SharedImages {
+    std::unique_ptr<SharedImage> image;
+    bool refused = false;
+};
+std::map<::Display*, SharedImages>& sharedImages() {
+    static std::map<::Display*, SharedImages> images;
+    return images;
+}
+
+} // namespace
+
 Client::Client(const std::string& displayName) : display_(XOpenDisplay(displayName.c_str())) {}
 
 Client::~Client() {
+    sharedImages().erase(display_);
     if (display_) XCloseDisplay(display_);
 }
 
@@ -165,15 +249,27 @@ Client::Picture Client::picture(int x, int y, int width, int height) {
     int left = std::clamp(x, 0, screenWidth), top = std::clamp(y, 0, screenHeight);
     int right = std::clamp(x + width, 0, screenWidth), bottom = std::clamp(y + height, 0, screenHeight);
     if (right <= left || bottom <= top) return picture;
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, top, static_cast<unsigned>(right - left),
-                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    const int shownWidth = right - left, shownHeight = bottom - top;
+    SharedImages& shared = sharedImages()[display_];
+    if (!shared.refused && (!shared.image || shared.image->image()->width != shownWidth ||
+                            shared.image->image()->height != shownHeight)) {
+        shared.image.reset();
+        shared.image = SharedImage::attach(display_, shownWidth, shownHeight);
+        shared.refused = !shared.image;
+    }
+    XImage* image = nullptr;
+    if (shared.image && XShmGetImage(display_, DefaultRootWindow(display_), shared.image->image(), left, top, AllPlanes))
+        image = shared.image->image();
+    const bool ownImage = !image;
+    if (ownImage)
+        image = XGetImage(display_, DefaultRootWindow(display_), left, top, static_cast<unsigned>(shownWidth),
+                          static_cast<unsigned>(shownHeight), AllPlanes, ZPixmap);
     if (!image) return picture;
     picture = {left, top, image->width, image->height, {}};
     picture.pixels.resize(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
     std::uint32_t* out = picture.pixels.data();
     // The server's usual layout (32-bit pixels, 0xRRGGBB in the machine's
-    // byte order) is copied a row at a time: a call per pixel cost a test
-    // waiting for a colour on the whole screen most of a processor.
+    // byte order) is copied a row at a time instead of a call per pixel.
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
                         image->blue_mask == 0xFF &&
                         image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
@@ -187,7 +283,7 @@ Client::Picture Client::picture(int x, int y, int width, int height) {
                 out[column] = static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF;
         }
     }
-    XDestroyImage(image);
+    if (ownImage) XDestroyImage(image);
     return picture;
 }
 
