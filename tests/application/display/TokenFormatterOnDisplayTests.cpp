@@ -9,7 +9,6 @@
 // format.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -73,146 +72,172 @@ std::string savedTokenFormat(const fs::path& document, std::string& error) {
 struct TokenPanePoint {
     int x, y;
 };
-constexpr TokenPanePoint tokenFormatField{160, 152}, tokenFixedDateCell{172, 390};
+constexpr TokenPanePoint tokenFormatField{160, 152};
 // Rows of the common-format table, 17.5 points apart below its header.
 TokenPanePoint tokenCommonFormatRow(int row) { return {50, 224 + row * 35 / 2}; }
+
+// The date editor of the Token Formatter pane, found by name in the views the
+// program publishes: its format field by the format it shows, the table of
+// common formats by its class, the samples' date by its radio button.
+struct DateEditorOnDisplay {
+    xvfb::Client& client;
+    const published_views::Views& views;
+
+    // Whether the format field shows `format`, within `seconds`.
+    bool shows(const std::string& format, double seconds = 10) const {
+        return inspector_panes::paneControl(views, format, seconds).has_value();
+    }
+    // The common formats' first row by a click ("%B %e, %Y").
+    bool clickFirstCommonFormat() const {
+        std::optional<Frame> table = inspector_panes::paneControl(views, "NSTableView");
+        if (!table) return false;
+        client.moveTo(table->x + 30, table->y + 6);
+        client.click();
+        return shows("%B %e, %Y");
+    }
+    // The next common format by the Down key, once the field shows `format`.
+    bool down(const std::string& format) const {
+        client.tap("Down");
+        return shows(format);
+    }
+    // A format typed into the field showing `shown` (all of it replaced,
+    // %, capitals and spaces as a person types them) and committed with Return.
+    bool type(const std::string& shown, const std::string& format) const {
+        std::optional<Frame> field = inspector_panes::paneControl(views, shown);
+        if (!field) return false;
+        published_views::clickIn(client, *field);
+        client.tapWith("Control_L", "a");
+        for (char c : format) {
+            const bool shifted = c == '%' || (c >= 'A' && c <= 'Z');
+            if (shifted) client.keyDown("Shift_L");
+            client.tap(c == '%' ? "5" : c == ' ' ? "space" : std::string(1, shifted ? char(c - 'A' + 'a') : c));
+            if (shifted) client.keyUp("Shift_L");
+        }
+        client.tap("Return");
+        return shows(format);
+    }
+};
+
+// Edit > Undo from the menu bar; the item is named after what it takes back ("Undo ...").
+bool chooseUndoFromTheEditMenu(xvfb::Client& client, const published_views::Views& views) {
+    std::optional<Frame> edit = views.waitForPart("", "MenuBarView", "Edit");
+    if (!edit) return false;
+    published_views::clickIn(client, *edit);
+    std::optional<Frame> undo;
+    xvfb::waitFor(
+        [&] {
+            for (const published_views::Window& w : views.windows())
+                for (const published_views::Control& c : w.controls)
+                    if (c.className == "MenuItemsView")
+                        for (const published_views::Part& item : c.parts)
+                            if (item.name.starts_with("Undo")) return (undo = item.frame).has_value();
+            return false;
+        },
+        20);
+    if (!undo) return false;
+    // Straight down from the title into its menu, as a hand goes.
+    client.moveTo(published_views::middle(*edit).first, published_views::middle(*undo).second);
+    published_views::clickIn(client, *undo);
+    return true;
+}
 
 TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-token-formatter-", "Dated.qvdoc", writeDatedTextBox));
     xvfb::Client& client = *run.client;
-    std::vector<xvfb::ColourBox> green;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            if (!run.look()) return false;
-            green = xvfb::colourBoxes(client, *run.window, tokenBoxGreen);
-            return !green.empty();
-        },
-        60))
-        << "no document window with the green text box appeared";
-    auto clickPane = [&](TokenPanePoint p) { run.clickAt(run.panel->x + p.x, run.panel->y + p.y); };
+    const published_views::Views& views = run.program.views();
+    std::vector<xvfb::ColourBox> green[1];
+    ASSERT_TRUE(run.waitForBoxes({tokenBoxGreen}, green)) << "no document window with the green text box appeared";
     // The saved token's format once it is `expected` (the save may take a while), else the last read.
     auto savedFormat = [&](const std::string& expected) {
+        client.tapWith("Control_L", "s");
         std::string last;
         xvfb::waitFor([&] { return (last = savedTokenFormat(run.document, run.error)) == expected; }, 15);
         return last;
     };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
-        EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
-                                          &run.error))
-            << run.error;
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+        ASSERT_TRUE(panel.has_value()) << "no inspector panel to take a picture of";
+        const Frame& frame = panel->window.frame;
+        EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
     };
 
     // The box by a click, then Window > Inspector (Command-1) and the pane's button.
-    run.clickAt((green[0].left + green[0].right) / 2, (green[0].top + green[0].bottom) / 2);
+    const xvfb::ColourBox& box = green[0].front();
+    run.clickAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
-        << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
-        << "no Token Formatter pane among the panel's buttons";
-    run.settle();
-    run.look();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Token Formatter"))
+        << "Window > Inspector showed no Token Formatter pane";
+    const DateEditorOnDisplay editor{client, views};
+    ASSERT_TRUE(editor.shows("%Y")) << "the pane does not show the box's date format";
 
     // The first common format by a click, then two rows down with the arrow key.
-    clickPane(tokenCommonFormatRow(0));
-    run.settle();
-    client.tap("Down");
-    run.settle();
-    client.tap("Down");
-    run.settle();
+    ASSERT_TRUE(editor.clickFirstCommonFormat()) << "a click on the first common format did not choose it";
+    EXPECT_TRUE(editor.down("%b %e, %Y"));
+    EXPECT_TRUE(editor.down("%A, %B %e, %Y"));
     shoot("QUIVERA_TOKEN_PANE_SHOT", "token-pane.png");
-    client.tapWith("Control_L", "s");
-    run.settle();
     EXPECT_EQ(savedFormat("%A, %B %e, %Y"), "%A, %B %e, %Y") << run.error;
 
-    // A format typed into the field (all of it replaced) and committed with Return.
-    auto typeFormat = [&](std::initializer_list<const char*> keys) {
-        clickPane(tokenFormatField);
-        client.tapWith("Control_L", "a");
-        for (const char* key : keys) {
-            const bool shifted = std::string(key) == "percent" || std::string(key) == "Y";
-            if (shifted) client.keyDown("Shift_L");
-            client.tap(std::string(key) == "percent" ? "5" : std::string(key) == "Y" ? "y" : key);
-            if (shifted) client.keyUp("Shift_L");
-        }
-        client.tap("Return");
-        run.settle();
-    };
-    typeFormat({"percent", "j", "space", "percent", "Y"});
+    // A format typed into the field and committed with Return.
+    EXPECT_TRUE(editor.type("%A, %B %e, %Y", "%j %Y")) << "the typed format did not show";
     shoot("QUIVERA_TOKEN_TYPED_SHOT", "token-typed.png");
-    client.tapWith("Control_L", "s");
-    run.settle();
     EXPECT_EQ(savedFormat("%j %Y"), "%j %Y") << run.error;
 
     // Two formats chosen, then Control-Z: the first of them is saved. (Undo
     // just after a save would ask first, so the undo comes before the save.)
-    clickPane(tokenCommonFormatRow(0));
-    run.settle();
-    client.tap("Down");
-    run.settle();
+    ASSERT_TRUE(editor.clickFirstCommonFormat());
+    EXPECT_TRUE(editor.down("%b %e, %Y"));
     client.tapWith("Control_L", "z");
-    run.settle();
-    client.tapWith("Control_L", "s");
-    run.settle();
+    EXPECT_TRUE(editor.shows("%B %e, %Y")) << "Control-Z did not undo the chosen format";
     EXPECT_EQ(savedFormat("%B %e, %Y"), "%B %e, %Y") << "Control-Z did not undo the chosen format";
 
-    // The same by Edit > Undo, the first item of the third menu.
-    clickPane(tokenCommonFormatRow(3));
-    run.settle();
-    clickPane(tokenCommonFormatRow(4));
-    run.settle();
-    auto titles = menuBarTitles(client, 1280);
-    ASSERT_GE(titles.size(), 3u);
-    run.clickAt((titles[2].first + titles[2].second) / 2, 11);
-    run.settle();
-    client.tap("Down");
-    client.tap("Return");
-    run.settle();
-    client.tapWith("Control_L", "s");
-    run.settle();
+    // The same by Edit > Undo from the menu bar.
+    ASSERT_TRUE(editor.clickFirstCommonFormat());
+    for (const char* format : {"%b %e, %Y", "%A, %B %e, %Y", "%a, %b %e, %Y", "%e %B %Y"})
+        EXPECT_TRUE(editor.down(format)) << "Down did not choose " << format;
+    ASSERT_TRUE(chooseUndoFromTheEditMenu(client, views)) << "the Edit menu showed no Undo item";
+    EXPECT_TRUE(editor.shows("%a, %b %e, %Y")) << "Edit > Undo did not undo the chosen format";
     EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Edit > Undo did not undo the chosen format";
 
     // Two formats typed, then Control-Z with the format field still taking the keys.
-    typeFormat({"percent", "j"});
-    typeFormat({"percent", "Y"});
+    EXPECT_TRUE(editor.type("%a, %b %e, %Y", "%j"));
+    EXPECT_TRUE(editor.type("%j", "%Y"));
     client.tapWith("Control_L", "z");
-    run.settle();
-    client.tapWith("Control_L", "s");
-    run.settle();
+    EXPECT_TRUE(editor.shows("%j")) << "Control-Z in the format field did not undo the typed format";
     EXPECT_EQ(savedFormat("%j"), "%j") << "Control-Z in the format field did not undo the typed format";
 
     // Just after a save, Control-Z first asks on the document window: Escape
     // keeps the saved format, Continue takes the step back.
-    auto undoQuestion = [&]() -> std::optional<Frame> {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 420 && f.height >= 120 && f.height < 300) return f;
-        return std::nullopt;
+    const std::string continueWithUndo = "Continue with undo";
+    auto asks = [&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.isNamed(continueWithUndo)) return true;
+        return false;
     };
     client.tapWith("Control_L", "z");
-    ASSERT_TRUE(xvfb::waitFor([&] { return undoQuestion().has_value(); }, 10)) << "undo past the save asked nothing";
-    run.settle();
+    ASSERT_TRUE(views.waitUntil(asks, 10)) << "undo past the save asked nothing";
     client.tap("Escape");
-    EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Escape left the question up";
+    EXPECT_TRUE(views.waitUntil([&](const auto& windows) { return !asks(windows); }, 10)) << "Escape left the question up";
+    EXPECT_TRUE(editor.shows("%j")) << "Escape took the step back";
     client.tapWith("Control_L", "z");
-    std::optional<Frame> question;
-    ASSERT_TRUE(xvfb::waitFor([&] { return (question = undoQuestion()).has_value(); }, 10))
-        << "undo past the save asked nothing";
-    run.settle();
-    // Continue: the second button, left of Cancel.
-    run.clickAt(question->x + 255, question->y + question->height - 28);
-    EXPECT_TRUE(xvfb::waitFor([&] { return !undoQuestion().has_value(); }, 10)) << "Continue left the question up";
-    run.settle();
-    client.tapWith("Control_L", "s");
-    run.settle();
+    std::optional<Frame> answer = views.waitForControl("", continueWithUndo, 10);
+    ASSERT_TRUE(answer.has_value()) << "undo past the save asked nothing";
+    published_views::clickIn(client, *answer);
+    EXPECT_TRUE(views.waitUntil([&](const auto& windows) { return !asks(windows); }, 10))
+        << "Continue left the question up";
+    EXPECT_TRUE(editor.shows("%a, %b %e, %Y")) << "Continue did not undo past the save";
     EXPECT_EQ(savedFormat("%a, %b %e, %Y"), "%a, %b %e, %Y") << "Continue did not undo past the save";
 
     // The fixed sample date: every sample shows 2 January 2001, 01:23:45.
-    clickPane(tokenFixedDateCell);
-    run.settle();
-    run.settle();
+    std::optional<Frame> fixed = inspector_panes::panePart(views, "NSMatrix", "Fixed date");
+    ASSERT_TRUE(fixed.has_value()) << "the pane has no Fixed date button";
+    published_views::clickIn(client, *fixed);
+    EXPECT_TRUE(inspector_panes::paneControl(views, "Fixed date").has_value()) << "the click did not choose Fixed date";
+    EXPECT_TRUE(inspector_panes::paneControl(views, "Tue, Jan 2, 2001").has_value())
+        << "the sample does not show the fixed date";
     shoot("QUIVERA_TOKEN_FIXED_SHOT", "token-fixed.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
