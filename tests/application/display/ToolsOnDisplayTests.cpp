@@ -21,8 +21,6 @@ using namespace ns;
 
 namespace {
 
-constexpr int paletteCellHeight = 30;
-
 // Black, or the selection's blue; not the page's white nor its margin's grey.
 bool inkedPixel(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0xA0 && ((p >> 8) & 0xFF) < 0xC0;
@@ -57,12 +55,15 @@ struct ToolsOnDisplay : ::testing::Test {
         if (!home.empty()) std::filesystem::remove_all(home);
     }
 
+    // The tool box's cell named `name` (its tool tip: a tool's or a graphic's name).
+    std::optional<Frame> cell(const std::string& name) {
+        return program.views().waitForPart("", "QVToolBoxMatrix", name);
+    }
     void chooseCell(Class* graphicClass) {
-        const int row = graphicCellRow(graphicClass);
-        ASSERT_LT((row + 1) * paletteCellHeight, palette->height + 1) << "no cell " << row;
-        client->moveTo(palette->x + palette->width / 2, palette->y + row * paletteCellHeight + paletteCellHeight / 2);
-        client->click();
-        client->sync();
+        const std::string name = metaclassCast<ZNRGraphic>(graphicClass)->graphicName();
+        std::optional<Frame> found = cell(name);
+        ASSERT_TRUE(found.has_value()) << "no " << name << " cell in the tool box";
+        published_views::clickIn(*client, *found);
     }
     void drag(int fromX, int fromY, int toX, int toY) {
         client->moveTo(fromX, fromY);
@@ -174,19 +175,18 @@ TEST_F(ToolsOnDisplay, TheToolBoxShowsPicturesNotCutNames) {
     EXPECT_TRUE(client->saveScreenshot(toolsShotPath("QUIVERA_TOOLBOX_SHOT", home, "toolbox.png"), palette->x, palette->y,
                                        palette->width, palette->height, &error))
         << error;
-    // The Pan tool's cell comes after Selection's; the Line cell is a graphic class's.
-    const struct {
-        const char* cell;
-        int row;
-    } cells[] = {{"Pan", 1}, {"Line", graphicCellRow(Class::named("ZNRLine"))}};
-    for (const auto& c : cells) {
-        SCOPED_TRACE(c.cell);
-        const int top = palette->y + c.row * paletteCellHeight;
+    // A tool's cell and a graphic class's.
+    for (const char* name : {"Pan", "Line"}) {
+        SCOPED_TRACE(name);
+        std::optional<Frame> found = cell(name);
+        ASSERT_TRUE(found.has_value()) << "no such cell in the tool box";
+        const Frame c = *found;
+        const xvfb::Client::Picture picture = client->picture(c.x, c.y, c.width, c.height);
         int inkedInside = 0, inkedAtEdges = 0;
-        for (int y = top + 4; y < top + paletteCellHeight - 4; ++y)
-            for (int x = palette->x + 2; x < palette->x + palette->width - 2; ++x) {
-                if (!inkedPixel(client->pixel(x, y))) continue;
-                if (x > palette->x + 14 && x < palette->x + palette->width - 14)
+        for (int y = c.y + 4; y < c.y + c.height - 4; ++y)
+            for (int x = c.x + 2; x < c.x + c.width - 2; ++x) {
+                if (!inkedPixel(picture.at(x, y))) continue;
+                if (x > c.x + 14 && x < c.x + c.width - 14)
                     ++inkedInside;
                 else
                     ++inkedAtEdges;
