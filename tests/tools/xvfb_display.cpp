@@ -62,10 +62,13 @@ bool Server::start(int width, int height, std::string* error) {
         return false;
     }
     pid_ = pid;
-    // Xvfb writes the display number once it accepts clients.
+    // Xvfb writes the display number once it accepts clients. At load 46 on
+    // eight cores its start (it runs the keymap compiler) took more than the
+    // 10 s once allowed, twice in a row: a minute is for a server that
+    // never comes up.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
+    while (poll(&p, 1, 60000) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n') break;
         number += c;
