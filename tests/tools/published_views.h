@@ -250,13 +250,6 @@ inline bool chooseMenuItem(xvfb::Client& client, const Views& views, const std::
     for (std::size_t i = 1; i < path.size(); ++i) {
         std::optional<Frame> item = waitForMenuItem(views, path[i]);
         if (!item) return false;
-        if (i == 1) {
-            // Straight down from the title into its menu first, as a hand
-            // goes: a pointer that jumps from the bar to a place below
-            // another title opens that title's menu instead.
-            client.moveTo(middle(*title).first, middle(*item).second);
-            client.sync();
-        }
         clickIn(client, *item);
     }
     return true;
