@@ -22,7 +22,7 @@
 // button's state ("1" on), a matrix's chosen cell or a segmented control's
 // chosen segment, a list's chosen row, a text view's text (its first 2000
 // bytes), or what another view answers to
-// "accessibilityValue" (a font view's font). A part is a named place inside the view above it: a list's row, a
+// "accessibilityValue" (a font view's font, an open menu's lit item). A part is a named place inside the view above it: a list's row, a
 // segment, a tab, a matrix cell with a title (or, for an image cell, its
 // tool tip), a title of the menu bar
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
