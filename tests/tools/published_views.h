@@ -21,12 +21,14 @@
 #include "tools/xvfb_display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace published_views {
@@ -196,6 +198,33 @@ inline void clickIn(xvfb::Client& client, const Frame& frame) {
     auto [x, y] = middle(frame);
     client.moveTo(x, y);
     client.click();
+    client.sync();
+}
+
+// A press at `from`, the pointer moved to `to` in twelve steps and a release
+// there, through XTest, at a hand's pace: the program reads the events'
+// times, and a press and release a few milliseconds apart is a click to it
+// however far the pointer went. The pace is part of the gesture, not a wait
+// for the program, which takes the events in order. `resting` runs while the
+// pointer rests at `to` before the release (to look at what it points at).
+inline void drag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, int> to,
+                 const std::function<void()>& resting = {}) {
+    constexpr int steps = 12;
+    constexpr auto step = std::chrono::milliseconds(40);
+    client.moveTo(from.first, from.second);
+    client.sync();
+    std::this_thread::sleep_for(step);
+    client.press(1);
+    for (int at = 1; at <= steps; ++at) {
+        client.sync();
+        std::this_thread::sleep_for(step);
+        client.moveTo(from.first + (to.first - from.first) * at / steps,
+                      from.second + (to.second - from.second) * at / steps);
+    }
+    client.sync();
+    std::this_thread::sleep_for(step);
+    if (resting) resting();
+    client.release(1);
     client.sync();
 }
 
