@@ -204,9 +204,10 @@ inline void clickIn(xvfb::Client& client, const Frame& frame) {
 // A press at `from`, the pointer moved to `to` in twelve steps and a release
 // there, through XTest, at a hand's pace: the program reads the events'
 // times, and a press and release a few milliseconds apart is a click to it
-// however far the pointer went. The pace is part of the gesture, not a wait
-// for the program, which takes the events in order. `resting` runs while the
-// pointer rests at `to` before the release (to look at what it points at).
+// however far the pointer went, and a drag let go the moment it arrives may
+// be over before a loaded program has begun it. So the hand rests a moment
+// over `to` before it lets go, as a person's does. `resting` runs while it
+// rests (to look at what the pointer is over).
 inline void drag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, int> to,
                  const std::function<void()>& resting = {}) {
     constexpr int steps = 12;
@@ -222,7 +223,7 @@ inline void drag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, 
                       from.second + (to.second - from.second) * at / steps);
     }
     client.sync();
-    std::this_thread::sleep_for(step);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     if (resting) resting();
     client.release(1);
     client.sync();
