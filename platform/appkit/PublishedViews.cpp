@@ -1,5 +1,6 @@
 #include "appkit/PublishedViews.h"
 
+#include "appkit/AttributedString.h"
 #include "appkit/Button.h"
 #include "appkit/Cell.h"
 #include "appkit/Control.h"
@@ -23,6 +24,7 @@
 #include "appkit/display/MenuBar.h"
 #include "appkit/display/MenuWindow.h"
 #include "foundation/runtime/Boxing.h"
+#include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
 #include <cmath>
@@ -59,6 +61,30 @@ struct PublishedPlace {
         return text;
     }
 };
+
+// What a table's row shows a person first: the text of its first column that holds some.
+std::string tableRowName(TableView& table, int row) {
+    for (const Ref<TableColumn>& column : table.tableColumns()) {
+        Ref<Object> shown = table.objectValueForCell(column.get(), row);
+        std::string text;
+        if (auto* string = dynamicCast<String>(shown.get()))
+            text = string->string();
+        else if (auto* attributed = dynamicCast<AttributedString>(shown.get()))
+            text = attributed->string();
+        if (!text.empty()) return text;
+    }
+    return "";
+}
+
+// The rows of a table that show now (a table may hold many more).
+std::pair<int, int> shownTableRows(TableView& table) {
+    const Rect visible = table.visibleRect();
+    int first = table.rowAtPoint(visible.origin);
+    int last = table.rowAtPoint(MakePoint(visible.origin.x, visible.origin.y + visible.size.height - 1));
+    if (first < 0) first = 0;
+    if (last < 0) last = table.numberOfRows() - 1;
+    return {first, last};
+}
 
 class PublishedWriter {
 public:
@@ -117,6 +143,11 @@ private:
         } else if (auto* list = dynamicCast<ListView>(&view)) {
             if (!list->action().isNull()) action = list->action().name();
             value = list->selectedTitle();
+        } else if (auto* table = dynamicCast<TableView>(&view)) {
+            // The chosen rows shown, by name, one after the other.
+            auto [first, last] = shownTableRows(*table);
+            for (int row = first; row <= last; ++row)
+                if (table->isRowSelected(row)) value += (value.empty() ? "" : ", ") + tableRowName(*table, row);
         } else if (auto* tabs = dynamicCast<TabView>(&view)) {
             if (TabViewItem* chosen = tabs->selectedTabViewItem()) title = chosen->label();
         } else if (auto* text = dynamicCast<Text>(&view)) {
@@ -143,6 +174,9 @@ private:
         } else if (auto* tabs = dynamicCast<TabView>(&view)) {
             for (long index = 0; index < tabs->numberOfTabViewItems(); ++index)
                 part(view, tabs->tabViewItems()[static_cast<std::size_t>(index)]->label(), tabs->tabRect(index));
+        } else if (auto* table = dynamicCast<TableView>(&view)) {
+            auto [first, last] = shownTableRows(*table);
+            for (int row = first; row <= last; ++row) part(view, tableRowName(*table, row), table->rectOfRow(row));
         } else if (auto* header = dynamicCast<TableHeaderView>(&view)) {
             if (TableView* table = header->tableView())
                 for (int column = 0; column < table->numberOfColumns(); ++column)

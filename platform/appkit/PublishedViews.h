@@ -20,10 +20,12 @@
 // or a tab view's chosen tab; its action the control's action selector ("addColumn:");
 // its value a control's state: a text field's text, a pop-up's chosen item, a
 // button's state ("1" on), a matrix's chosen cell or a segmented control's
-// chosen segment, a list's chosen row, a text view's text (its first 2000
+// chosen segment, a list's chosen row, a table's chosen rows shown (their
+// names, ", " between), a text view's text (its first 2000
 // bytes), or what another view answers to
-// "accessibilityValue" (a font view's font). A part is a named place inside the view above it: a list's row, a
-// segment, a tab, a matrix cell with a title (or, for an image cell, its
+// "accessibilityValue" (a font view's font, an open menu's lit item). A part is a named place inside the view above it: a list's row, a
+// table's row that shows (named by the text of its first column that has
+// some), a segment, a tab, a matrix cell with a title (or, for an image cell, its
 // tool tip), a title of the menu bar
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
 // for each menu open), a scroller's arrows ("Left arrow", "Right arrow", "Up arrow",

@@ -21,12 +21,14 @@
 #include "tools/xvfb_display.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace published_views {
@@ -199,6 +201,34 @@ inline void clickIn(xvfb::Client& client, const Frame& frame) {
     client.sync();
 }
 
+// A press at `from`, the pointer moved to `to` in twelve steps and a release
+// there, through XTest, at a hand's pace: the program reads the events'
+// times, and a press and release a few milliseconds apart is a click to it
+// however far the pointer went, and a drag let go the moment it arrives may
+// be over before a loaded program has begun it. So the hand rests a moment
+// over `to` before it lets go, as a person's does. `resting` runs while it
+// rests (to look at what the pointer is over).
+inline void drag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, int> to,
+                 const std::function<void()>& resting = {}) {
+    constexpr int steps = 12;
+    constexpr auto step = std::chrono::milliseconds(40);
+    client.moveTo(from.first, from.second);
+    client.sync();
+    std::this_thread::sleep_for(step);
+    client.press(1);
+    for (int at = 1; at <= steps; ++at) {
+        client.sync();
+        std::this_thread::sleep_for(step);
+        client.moveTo(from.first + (to.first - from.first) * at / steps,
+                      from.second + (to.second - from.second) * at / steps);
+    }
+    client.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (resting) resting();
+    client.release(1);
+    client.sync();
+}
+
 // The part `part` of the control `name` (a list's row), turning the mouse
 // wheel down over the control until the part shows (where a row is depends
 // on what the list holds, such as the machine's fonts); nothing when it does
@@ -250,13 +280,6 @@ inline bool chooseMenuItem(xvfb::Client& client, const Views& views, const std::
     for (std::size_t i = 1; i < path.size(); ++i) {
         std::optional<Frame> item = waitForMenuItem(views, path[i]);
         if (!item) return false;
-        if (i == 1) {
-            // Straight down from the title into its menu first, as a hand
-            // goes: a pointer that jumps from the bar to a place below
-            // another title opens that title's menu instead.
-            client.moveTo(middle(*title).first, middle(*item).second);
-            client.sync();
-        }
         clickIn(client, *item);
     }
     return true;

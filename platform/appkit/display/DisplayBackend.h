@@ -10,6 +10,7 @@
 #include "foundation/values/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ns {
@@ -71,6 +72,11 @@ public:
         (void)value;
         return false;
     }
+    // Where the pointer is now (screen points), asked of the display rather
+    // than read from the events, nothing when the display cannot tell. A
+    // display reports the pointer leaving a window at that window's edge, not
+    // where it went, so an event alone may put the pointer where it is not.
+    virtual std::optional<Point> pointerLocation() const { return std::nullopt; }
     // A look of the window that the display applies changed (its alpha value).
     virtual void attributesChanged(Window*) {}
     virtual void keyChanged(Window*) {}

@@ -10,6 +10,7 @@
 #include "appkit/Screen.h"
 #include "appkit/StringDrawing.h"
 #include "appkit/Window.h"
+#include "appkit/display/DisplayBackend.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace ns {
@@ -98,7 +100,10 @@ bool menuShowsItem(Menu* menu, long index, bool option) {
 // The items in a column from the top; `highlighted` is an item index or -1.
 class MenuItemsView : public View {
     NS_OBJECT(MenuItemsView, View)
-    static void describeClass(ClassBuilder<MenuItemsView>&) {}
+    // What the published views give as its value: the item the pointer or the keyboard lights.
+    static void describeClass(ClassBuilder<MenuItemsView>& b) {
+        b.method("accessibilityValue", &MenuItemsView::highlightedTitle);
+    }
 
 public:
     MenuItemsView(Rect frame, Menu* menu, bool option) : View(frame), menu_(menu), option_(option) {}
@@ -162,6 +167,10 @@ public:
         setNeedsDisplay(true);
     }
     long highlighted() const { return highlighted_; }
+    std::string highlightedTitle() const {
+        return highlighted_ >= 0 && highlighted_ < menu_->numberOfItems() ? menu_->itemAtIndex(highlighted_)->title()
+                                                                         : std::string();
+    }
 
     void drawRect(Rect) override {
         Color::whiteColor()->setFill();
@@ -531,6 +540,18 @@ MenuChoice TrackMenuAndSubmenus(Menu* menu, Point topLeft, View* owner, const Me
             bool up = event->type() == EventType::LeftMouseUp || event->type() == EventType::RightMouseUp;
             bool down = event->type() == EventType::LeftMouseDown || event->type() == EventType::RightMouseDown;
             long level = tracking.levelAt(onScreen);
+            if (level < 0 && bar && bar->titleAt && bar->titleAt(onScreen) >= 0) {
+                // The display reports the pointer leaving the bar for a menu at
+                // the bar's edge, under whatever title lies above where it went:
+                // where the pointer really is decides, so a hand moving into the
+                // menu across another title's column does not open that title.
+                DisplayBackend* display = DisplayBackend::existing();
+                std::optional<Point> pointer = display ? display->pointerLocation() : std::nullopt;
+                if (pointer && tracking.levelAt(*pointer) >= 0) {
+                    onScreen = *pointer;
+                    level = tracking.levelAt(onScreen);
+                }
+            }
             if (level < 0) {
                 // Off the menus: another title of the bar opens its menu; a press ends.
                 long title = bar && bar->titleAt ? bar->titleAt(onScreen) : -1;

@@ -26,15 +26,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -63,6 +62,14 @@ void writeCards(const fs::path& folder) {
             << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" << contactName(number) << ";;;;\r\nFN:" << contactName(number)
             << "\r\nADR;TYPE=HOME:;;" << street << ";Galway;;;Ireland\r\nEND:VCARD\r\n";
     }
+}
+
+// What the program published last, for a failure to show what it found.
+std::string labelsPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // A letter page with one label near its top left: the person's name, a
@@ -110,64 +117,40 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
     auto shoot = [&](const char* name) {
         EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
     };
-    auto inspector = [&] {
-        return windowTitled(client, [](const std::string& title) { return title == "Database Model Inspector"; });
-    };
+    const std::string inspector = "Database Model Inspector";
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Labels.qvdoc").string()})));
-    std::optional<Frame> document = waitForDocumentWindow(client);
-    ASSERT_TRUE(document) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, labelsScreenWidth).size() >= 4; }, 30)) << "no menu bar";
+    const published_views::Views& views = program.views();
+    std::optional<Frame> document = views.waitForControl("Labels.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(document) << "no page shows";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
     auto labels = [&] { return xvfb::colourBoxes(client, *document, labelsTint, 6); };
     std::vector<xvfb::ColourBox> shown;
     ASSERT_TRUE(waitFor([&] { return (shown = labels()).size() == 1; }, 20)) << "the label is not shown";
     const xvfb::ColourBox label = shown.front();
-    pauseFor(800);
 
     // The folder dropped by another program on the page below the label.
     ASSERT_TRUE(xdnd::dropAt(server.name(), document->x + document->width / 2, label.bottom + 250,
                              {{"text/uri-list", xdnd::fileURI(cards.string()) + "\r\n"}}, &error))
         << error;
-    std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = inspector()).has_value(); }, 30))
-        << "the dropped folder brought no model inspector forward";
-    pauseFor(1200);
-    ASSERT_TRUE(panel = inspector()) << "the model inspector went";
-
-    // Person, the first entity of the browser: the master group.
-    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    const std::uint64_t emptyList = pictureFingerprint(client, groupList);
-    client.moveTo(panel->x + 20, panel->y + 92);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group";
-    std::vector<xvfb::ColourBox> groupRows;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            panel = inspector();
-            if (!panel) return false;
-            groupRows = xvfb::colourBoxes(client, Frame{panel->x, panel->y + 190, panel->width, 150}, 0xB5D5FF, 8);
-            return !groupRows.empty();
-        },
-        10))
-        << "the master group's row is not selected in the list";
-    pauseFor(600);
+    // Person, an entity of the browser in the model inspector that comes forward: the master group.
+    std::optional<Frame> person = views.waitForPart(inspector, "NSMatrix", "Person", 30);
+    ASSERT_TRUE(person) << "the dropped folder brought no model inspector forward with a Person entity\n"
+                        << labelsPublished(views);
+    published_views::clickIn(client, *person);
+    std::optional<published_views::Control> groups;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        groups = views.control(inspector, "KLTCustomMatrix");
+        return groups && !groups->parts.empty() && groups->value == groups->parts.front().name;
+    })) << "no master group listed and chosen\n" << labelsPublished(views);
     shoot("labels-1-master.png");
 
     // The group's row dragged onto the label: a matrix of labels fills the
     // page's width and height, each cell a label's copy.
-    const int fromX = groupRows.front().left + 12, fromY = (groupRows.front().top + groupRows.front().bottom) / 2;
-    const int toX = (label.left + label.right) / 2, toY = (label.top + label.bottom) / 2;
-    client.moveTo(fromX, fromY);
-    pauseFor(100);
-    client.press(1);
-    pauseFor(100);
-    for (int step = 1; step <= 12; ++step) {
-        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        pauseFor(40);
-    }
-    pauseFor(400);
-    client.release(1);
+    const Frame group = groups->parts.front().frame;
+    published_views::drag(client, {group.x + 12, published_views::middle(group).second},
+                          {(label.left + label.right) / 2, (label.top + label.bottom) / 2});
     // Cells touch, so the tint is one area: it must reach well past the label.
     auto grown = [&] {
         for (const xvfb::ColourBox& box : labels())
@@ -177,13 +160,11 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
         return false;
     };
     EXPECT_TRUE(waitFor(grown, 20)) << "the label did not become a matrix of several rows and columns";
-    pauseFor(1200);
     shoot("labels-2-matrix.png");
 
-    ASSERT_TRUE(chooseMergePrint(client, "labels")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, views, "labels")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(1000);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     const int pages = testsupport::pdfPageCount(pdf->string());
     std::string all;
     for (int page = 1; page <= pages; ++page)

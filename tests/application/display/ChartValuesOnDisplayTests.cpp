@@ -19,14 +19,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -36,24 +36,18 @@ using xvfb::waitFor;
 
 constexpr int barsScreenWidth = 1280, barsScreenHeight = 1024;
 
-// A press, a drag in steps and a release, as a hand moves the mouse.
-void barsDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
-    client.moveTo(fromX, fromY);
-    pauseFor(100);
-    client.press(1);
-    pauseFor(100);
-    for (int step = 1; step <= 12; ++step) {
-        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        pauseFor(40);
-    }
-    pauseFor(400);
-    client.release(1);
-}
-
 std::size_t barsOccurrences(const std::string& text, const std::string& wanted) {
     std::size_t count = 0;
     for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) ++count;
     return count;
+}
+
+// What the program published last, for a failure to show what it found.
+std::string barsPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace
@@ -74,117 +68,110 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     auto shoot = [&](const char* name) {
         EXPECT_TRUE(client.saveScreenshot((shotFolder / name).string(), &error)) << error;
     };
-    auto titled = [&](const char* wanted) {
-        return windowTitled(client, [&](const std::string& title) { return title == wanted; });
-    };
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Chart.qvdoc").string()})));
-    std::optional<Frame> window, palette;
-    ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, barsScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    pauseFor(800);
+    const published_views::Views& views = program.views();
+    std::optional<Frame> page = views.waitForControl("Chart.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no page shows";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
 
-    // The graph's cell, then a drag on the page: a new graph shows sample bars.
-    const int row = graphicCellRow(ZNR2DGraph::classObject());
-    ASSERT_LE((row + 1) * 30, palette->height) << "the palette has no cell " << row;
-    client.moveTo(palette->x + palette->width / 2, palette->y + row * 30 + 15);
-    client.click();
-    pauseFor(400);
-    const int left = window->x + 140, top = window->y + 140, right = window->x + 500, bottom = window->y + 400;
+    // The tool box (Window > Tool Box, Control-4), its graph cell, then a
+    // drag on the page: a new graph shows sample bars.
+    const std::string graphCell = ns::metaclassCast<ZNRGraphic>(ZNR2DGraph::classObject())->graphicName();
+    client.moveTo(page->x + page->width / 2, page->y + page->height / 2);
+    client.tapWith("Control_L", "4");
+    std::optional<Frame> cell = views.waitForPart("Tools", "QVToolBoxMatrix", graphCell);
+    ASSERT_TRUE(cell) << "the tool box shows no " << graphCell << " cell\n" << barsPublished(views);
+    published_views::clickIn(client, *cell);
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<published_views::Control> matrix = views.control("Tools", "QVToolBoxMatrix");
+        return matrix && matrix->value == graphCell;
+    })) << "the " << graphCell << " cell was not chosen";
+    const int left = page->x + 40, top = page->y + 40, right = page->x + 400, bottom = page->y + 300;
     const Frame graphArea{left + 20, top + 20, right - left - 40, bottom - top - 40};
     const std::uint64_t emptyPage = pictureFingerprint(client, graphArea);
-    barsDrag(client, left, top, right, bottom);
+    published_views::drag(client, {left, top}, {right, bottom});
     ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, graphArea) != emptyPage; }, 10)) << "no graph drawn";
-    pauseFor(600);
     shoot("bars-1-drawn.png");
 
     // The model dropped by another program on the page below the graph.
     ASSERT_TRUE(xdnd::dropAt(server.name(), (left + right) / 2, bottom + 150,
                              {{"text/uri-list", xdnd::fileURI(model.string()) + "\r\n"}}, &error))
         << error;
-    std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = titled("EO Model Inspector")).has_value(); }, 30))
-        << "the dropped model brought no model inspector forward";
-    pauseFor(1200);
-    ASSERT_TRUE(panel = titled("EO Model Inspector"));
-
-    // Movie, the fifth entity of the browser: the master group.
-    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    const std::uint64_t emptyList = pictureFingerprint(client, groupList);
-    client.moveTo(panel->x + 20, panel->y + 92 + 17 * 4);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group";
-    std::vector<xvfb::ColourBox> groupRows;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            panel = titled("EO Model Inspector");
-            if (!panel) return false;
-            groupRows = xvfb::colourBoxes(client, Frame{panel->x, panel->y + 190, panel->width, 150}, 0xB5D5FF, 8);
-            return !groupRows.empty();
-        },
-        10))
-        << "the master group's row is not selected in the list";
-    pauseFor(600);
+    // Movie, an entity of the browser's column (the matrix before the list
+    // of groups): the master group.
+    std::optional<Frame> movie = views.waitForPart("EO Model Inspector", "NSMatrix", "Movie", 30);
+    ASSERT_TRUE(movie) << "the dropped model brought no model inspector forward\n" << barsPublished(views);
+    published_views::clickIn(client, *movie);
+    std::optional<Frame> group = views.waitForPart("EO Model Inspector", "KLTCustomMatrix", "Movie");
+    ASSERT_TRUE(group) << "no master group\n" << barsPublished(views);
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<published_views::Control> groups = views.control("EO Model Inspector", "KLTCustomMatrix");
+        return groups && groups->value == "Movie";
+    })) << "the master group's row is not chosen in the list";
 
     // A click on the empty page deselects the graph; the group's row is
-    // dragged onto it and the chooser of its two tokens opens.
-    client.moveTo(window->x + 600, window->y + 600);
+    // dragged onto it and the chooser of its tokens opens.
+    client.moveTo(page->x + page->width - 60, page->y + page->height - 60);
     client.click();
-    pauseFor(600);
-    barsDrag(client, groupRows.front().left + 12, (groupRows.front().top + groupRows.front().bottom) / 2,
-             (left + right) / 2, (top + bottom) / 2);
-    std::optional<Frame> chooser;
-    ASSERT_TRUE(waitFor([&] { return (chooser = titled("Choose Attributes")).has_value(); }, 20)) << "no chooser";
-    pauseFor(800);
+    published_views::drag(client, {group->x + 12, published_views::middle(*group).second},
+                          {(left + right) / 2, (top + bottom) / 2});
+    ASSERT_TRUE(views.waitForKeyWindow("Choose Attributes")) << "no chooser\n" << barsPublished(views);
     shoot("bars-2-chooser.png");
 
-    // Movie Id, Title, Rental Fee, Studio Id, Studio Name: the first and the
-    // last two go, Title and Rental Fee stay.
-    const int rowX = chooser->x + 114;
-    auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
-    const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
-    auto removeRows = [&](int first, int last) {
-        pauseFor(600);
-        const std::uint64_t before = pictureFingerprint(client, rows);
-        for (int press = 0; press < 2; ++press) {
-            client.moveTo(rowX + 20 * press, rowY(first));
-            client.click();
-            pauseFor(700);
-        }
-        if (last != first) {
-            client.keyDown("Shift_L");
-            client.moveTo(rowX, rowY(last));
-            client.click();
-            client.keyUp("Shift_L");
-            pauseFor(600);
-        }
-        client.moveTo(chooser->x + 77, chooser->y + 316);
-        client.click();
-        return waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10);
+    // Movie's Movie Id, Title, Rental Fee, Studio Id and Studio Name: the
+    // first and the last two go, Title and Rental Fee stay.
+    auto chooserRow = [&](const std::string& name) {
+        return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
     };
-    ASSERT_TRUE(removeRows(3, 4)) << "the studio rows stayed";
-    ASSERT_TRUE(removeRows(0, 0)) << "the number row stayed";
-    pauseFor(400);
+    auto chosenRows = [&] {
+        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
+        return table ? table->value : std::string();
+    };
+    auto removeRows = [&](const std::string& first, const std::string& last) {
+        std::optional<Frame> row = views.waitForPart("Choose Attributes", "KLTDragInsertionTableView", first);
+        if (!row) return false;
+        published_views::clickIn(client, *row);
+        if (last != first) {
+            if (!(row = chooserRow(last))) return false;
+            client.keyDown("Shift_L");
+            published_views::clickIn(client, *row);
+            client.keyUp("Shift_L");
+        }
+        const std::string wanted = first == last ? first : first + ", " + last;
+        if (!views.waitUntil([&](const std::vector<published_views::Window>&) { return chosenRows() == wanted; }))
+            return false;
+        std::optional<Frame> remove = views.waitForControl("Choose Attributes", "removeAction:");
+        if (!remove) return false;
+        published_views::clickIn(client, *remove);
+        return views.waitUntil(
+            [&](const std::vector<published_views::Window>&) { return !chooserRow(first) && !chooserRow(last); });
+    };
+    ASSERT_TRUE(removeRows("Movie: Studio Id", "Movie: Studio Name")) << "the studio rows stayed\n" << barsPublished(views);
+    ASSERT_TRUE(removeRows("Movie: Movie Id", "Movie: Movie Id")) << "the number row stayed\n" << barsPublished(views);
+    ASSERT_TRUE(chooserRow("Movie: Title") && chooserRow("Movie: Rental Fee")) << barsPublished(views);
     shoot("bars-3-two-tokens.png");
-    client.moveTo(chooser->x + 330, chooser->y + 316);
-    client.click();
-    ASSERT_TRUE(waitFor([&] { return !titled("Choose Attributes").has_value(); }, 20)) << "OK left the chooser open";
-    pauseFor(1500);
+    std::optional<Frame> ok = views.waitForControl("Choose Attributes", "OK");
+    ASSERT_TRUE(ok);
+    published_views::clickIn(client, *ok);
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const published_views::Window& w) { return w.title == "Choose Attributes"; });
+    })) << "OK left the chooser open";
     shoot("bars-4-bound.png");
 
-    ASSERT_TRUE(chooseMergePrint(client, "bars")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, views, "bars")) << "File > Merge Print... showed no save panel";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(1000);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     ASSERT_GE(testsupport::pdfPageCount(pdf->string()), 1);
-    std::string page;
-    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) page += line + "\n";
-    if (shots) std::cout << "the chart printed:\n" << page << std::endl;
+    std::string printed;
+    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) printed += line + "\n";
+    if (shots) std::cout << "the chart printed:\n" << printed << std::endl;
     // The fees above their bars and the titles under them, each once; the
     // movie without a fee has no bar.
-    for (const char* printed : {"2.99", "4.25", "3.5", "The Quiet Harbour", "Night Train to Lisbon"})
-        EXPECT_EQ(barsOccurrences(page, printed), 1u) << printed << " in\n" << page;
-    EXPECT_EQ(page.find("Paper Moons"), std::string::npos) << page;
+    for (const char* value : {"2.99", "4.25", "3.5", "The Quiet Harbour", "Night Train to Lisbon"})
+        EXPECT_EQ(barsOccurrences(printed, value), 1u) << value << " in\n" << printed;
+    EXPECT_EQ(printed.find("Paper Moons"), std::string::npos) << printed;
     if (!shots) fs::remove_all(home);
 }

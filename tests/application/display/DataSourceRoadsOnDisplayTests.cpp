@@ -9,6 +9,7 @@
 // offers (the first three are kept), and File > Merge Print... writes a
 // PDF whose text holds the data's values (a database model's rows are those
 // of the database file its connection names, beside the model folder).
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
@@ -20,14 +21,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,31 +38,29 @@ using xvfb::waitFor;
 
 constexpr int roadsScreenWidth = 1280, roadsScreenHeight = 1024;
 
-// A press, a drag in steps and a release, as a hand moves the mouse.
-void roadsDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
-    client.moveTo(fromX, fromY);
-    pauseFor(100);
-    client.press(1);
-    pauseFor(100);
-    for (int step = 1; step <= 12; ++step) {
-        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        pauseFor(40);
-    }
-    pauseFor(300);
-    client.release(1);
+// What the program published last, for a failure to show what it found.
+std::string roadsPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool roadsChooserShows(const std::vector<published_views::Window>& windows) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const published_views::Window& w) { return w.title == "Choose Attributes"; });
 }
 
 // One road: where the data comes from (written into `dropped` in the home),
 // the title of the model inspector that must come forward, the entity
-// clicked (its row in the entity browser), the columns the chooser starts
-// with, texts the merged PDF must hold, and texts it must hold exactly once.
+// clicked ("" for the first the browser lists), texts the merged PDF must
+// hold, and texts it must hold exactly once.
 struct DataRoad {
     const char* prefix;
     std::function<void(const fs::path& dropped)> write;
     const char* droppedName;
     const char* inspectorTitle;
-    int entityRow;
-    int tokens;
+    std::string entity;
     std::vector<std::string> printed;
     std::vector<std::string> printedOnce = {};
 };
@@ -83,101 +82,107 @@ void walkRoad(const DataRoad& road) {
     auto shoot = [&](const std::string& name) {
         EXPECT_TRUE(client.saveScreenshot((shotFolder / (road.prefix + name)).string(), &error)) << error;
     };
-    auto inspector = [&] {
-        return windowTitled(client, [&](const std::string& title) { return title == road.inspectorTitle; });
-    };
-    auto chooserShown = [&] {
-        return windowTitled(client, [](const std::string& title) { return title == "Choose Attributes"; });
-    };
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Report.qvdoc").string()})));
-    std::optional<Frame> document = waitForDocumentWindow(client);
-    ASSERT_TRUE(document) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, roadsScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    pauseFor(1000);
+    const published_views::Views& views = program.views();
+    std::optional<Frame> document = views.waitForControl("Report.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(document) << "no page shows";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
 
     // The data dropped by another program on the page.
-    const int pageX = document->x + document->width / 2, pageY = document->y + 200;
+    const int pageX = document->x + document->width / 2, pageY = document->y + 140;
     ASSERT_TRUE(xdnd::dropAt(server.name(), pageX, pageY, {{"text/uri-list", xdnd::fileURI(dropped.string()) + "\r\n"}},
                              &error))
         << error;
-    std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = inspector()).has_value(); }, 30))
-        << "the dropped data brought no " << road.inspectorTitle << " forward";
-    pauseFor(1200);
-    ASSERT_TRUE(panel = inspector()) << "the model inspector went";
-    shoot("1-inspector.png");
-
-    // The entity's row of the browser (17 points apart from the first): the master group.
-    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    const std::uint64_t emptyList = pictureFingerprint(client, groupList);
-    client.moveTo(panel->x + 20, panel->y + 92 + 17 * road.entityRow);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group listed";
-    pauseFor(600);
-    shoot("2-master.png");
-
-    // The group's row, lit below the entity browser, dragged onto the page.
-    std::vector<xvfb::ColourBox> groupRows;
     ASSERT_TRUE(waitFor(
         [&] {
-            panel = inspector();
-            if (!panel) return false;
-            groupRows = xvfb::colourBoxes(client, Frame{panel->x, panel->y + 190, panel->width, 150}, 0xB5D5FF, 8);
-            return !groupRows.empty();
+            std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+            return panel && panel->window.title == road.inspectorTitle;
         },
-        10))
-        << "the master group's row is not selected in the list";
-    roadsDrag(client, groupRows.front().left + 12, (groupRows.front().top + groupRows.front().bottom) / 2, pageX,
-              document->y + 300);
-    std::optional<Frame> chooser;
-    ASSERT_TRUE(waitFor([&] { return (chooser = chooserShown()).has_value(); }, 20)) << "no chooser of columns";
-    pauseFor(800);
+        30))
+        << "the dropped data brought no " << road.inspectorTitle << " forward\n" << roadsPublished(views);
+    shoot("1-inspector.png");
+
+    // The entity in the browser's first column: the master group.
+    std::optional<Frame> entity;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        for (const published_views::Control& c : views.controlsNamed(road.inspectorTitle, "_matrixClicked:"))
+            if (c.className == "NSMatrix" && !c.parts.empty())
+                return (entity = road.entity.empty() ? c.parts.front().frame : c.part(road.entity)).has_value();
+        return false;
+    })) << "the model inspector lists no entity " << road.entity << "\n" << roadsPublished(views);
+    published_views::clickIn(client, *entity);
+    std::optional<published_views::Control> groups;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        groups = views.control(road.inspectorTitle, "KLTCustomMatrix");
+        return groups && !groups->parts.empty() && groups->value == groups->parts.front().name;
+    })) << "no master group listed and chosen\n" << roadsPublished(views);
+    shoot("2-master.png");
+
+    // The group's row dragged onto the page: the chooser of the table's columns.
+    const Frame group = groups->parts.front().frame;
+    published_views::drag(client, {group.x + 12, published_views::middle(group).second}, {pageX, document->y + 220});
+    ASSERT_TRUE(views.waitForKeyWindow("Choose Attributes")) << "no chooser of columns\n" << roadsPublished(views);
     shoot("3-chooser.png");
 
-    // From the fourth row on, up to ten rows at a time are selected (a
-    // click, then a shift-click) and removed.
-    const int rowX = chooser->x + 114;
-    auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
-    const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
-    for (int left = road.tokens; left > 3;) {
-        const int last = std::min(left - 1, 12);
-        pauseFor(600);
-        const std::uint64_t before = pictureFingerprint(client, rows);
-        client.moveTo(rowX, rowY(3));
-        client.click();
-        pauseFor(700);
+    // The first three stay: from the fourth row on, the rows shown are
+    // chosen (a click, then a shift-click) and removed.
+    auto shownRows = [&] {
+        std::vector<std::string> names;
+        if (std::optional<published_views::Control> table =
+                views.control("Choose Attributes", "KLTDragInsertionTableView"))
+            for (const published_views::Part& part : table->parts) names.push_back(part.name);
+        return names;
+    };
+    auto rowFrame = [&](const std::string& name) {
+        return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
+    };
+    auto chosenRows = [&] {
+        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
+        return table ? table->value : std::string();
+    };
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return shownRows().size() >= 3; }))
+        << roadsPublished(views);
+    const std::vector<std::string> before = shownRows();
+    const std::vector<std::string> kept(before.begin(), before.begin() + 3);
+    for (std::vector<std::string> rows = shownRows(); rows.size() > 3; rows = shownRows()) {
+        std::optional<Frame> first = rowFrame(rows[3]), last = rowFrame(rows.back());
+        ASSERT_TRUE(first && last);
+        published_views::clickIn(client, *first);
         client.keyDown("Shift_L");
-        client.moveTo(rowX, rowY(last));
-        client.click();
+        published_views::clickIn(client, *last);
         client.keyUp("Shift_L");
-        pauseFor(600);
-        client.moveTo(chooser->x + 77, chooser->y + 316);
-        client.click();
-        if (!waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10)) {
+        ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+            const std::string chosen = chosenRows();
+            return chosen.starts_with(rows[3]) && chosen.ends_with(rows.back());
+        })) << "the rows from " << rows[3] << " to " << rows.back() << " were not chosen";
+        std::optional<Frame> remove = views.waitForControl("Choose Attributes", "removeAction:");
+        ASSERT_TRUE(remove);
+        published_views::clickIn(client, *remove);
+        if (!views.waitUntil([&](const std::vector<published_views::Window>&) { return !rowFrame(rows[3]); })) {
             shoot("4-stuck.png");
-            FAIL() << "the remove button took no rows with " << left << " left";
+            FAIL() << "the remove button took no rows with " << rows.size() << " shown";
         }
-        left -= last - 2;
     }
-    pauseFor(400);
+    EXPECT_EQ(shownRows(), kept);
     shoot("4-chosen.png");
-    client.moveTo(rowX, rowY(0));
-    client.click();
-    pauseFor(400);
+    // Return is OK, with the list having the keyboard.
+    std::optional<Frame> firstRow = rowFrame(kept.front());
+    ASSERT_TRUE(firstRow);
+    published_views::clickIn(client, *firstRow);
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return chosenRows() == kept.front(); }));
     client.tap("Return");
-    ASSERT_TRUE(waitFor([&] { return !chooserShown().has_value(); }, 20)) << "Return left the chooser open";
-    pauseFor(1500);
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& w) { return !roadsChooserShows(w); }))
+        << "Return left the chooser open";
     shoot("5-table.png");
 
-    ASSERT_TRUE(chooseMergePrint(client, "report")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, views, "report")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    pauseFor(1000);
+    ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     std::string all;
-    for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
-        for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";
+    for (int printed = 1; printed <= testsupport::pdfPageCount(pdf->string()); ++printed)
+        for (const auto& line : testsupport::pdfPageLines(pdf->string(), printed)) all += line + "\n";
     if (shots) std::cout << road.prefix << " printed:\n" << all << std::endl;
     for (const std::string& text : road.printed)
         EXPECT_NE(all.find(text), std::string::npos) << "missing: " << text << " in\n" << all;
@@ -201,24 +206,23 @@ TEST(DataSourceRoadsOnTheDisplay, AFolderOfAddressCardsDroppedIsTheAddressBookAn
                   copyInto(folder, {"fixtures/vcard/desktop-3.0.vcf", "fixtures/vcard/webmail-3.0.vcf",
                                     "fixtures/vcard/contacts-4.0.vcf"});
               },
-              "Contacts", "Database Model Inspector", 0, 27,
+              "Contacts", "Database Model Inspector", "",
               {"Astrid Lindqvist", "Stockholm", "Tomás O'Brien", "14 Quay Street", "Galway", "Rua das Flores 80",
                "Porto"}});
 }
 
 TEST(DataSourceRoadsOnTheDisplay, APhotoLibraryDroppedIsAttachedAndItsPhotosPrint) {
-    // The library the Photos sample carries; Photo is the fifth entity, and
-    // its first columns are the number, caption and comments.
+    // The library the Photos sample carries; its Photo entity's first columns are the number, caption and comments.
     walkRoad({"quivera-photo-library-road-",
               [](const fs::path& folder) {
                   fs::copy(sampleDocumentsFolder() / "Photos.qvdoc" / "Resources" / "Photo Library", folder,
                            fs::copy_options::recursive);
               },
-              "Photo Library", "Photo Library Model Inspector", 4, 8, {"1 Photo 1", "2 Photo 2", "4 Photo 4"}});
+              "Photo Library", "Photo Library Model Inspector", "Photo", {"1 Photo 1", "2 Photo 2", "4 Photo 4"}});
 }
 
 TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfItsDatabasePrint) {
-    // Movie is the fifth entity; its first three attributes are the number,
+    // The Movie entity's first three attributes are the number,
     // the title and the fee, read from the database beside the model, a row
     // each, the heading whole.
     walkRoad({"quivera-database-model-road-",
@@ -226,7 +230,7 @@ TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfIts
                   std::string error;
                   ASSERT_TRUE(sqlite_fixture::copyRentalsModel(folder, &error)) << error;
               },
-              "Rentals.eomodeld", "EO Model Inspector", 4, 5,
+              "Rentals.eomodeld", "EO Model Inspector", "Movie",
               {"Movie Id Title Rental Fee", "1 The Quiet Harbour 2.99", "2 \xC3\x85ngstr\xC3\xB6m Days 4.25",
                "3 Night Train to Lisbon 3.5", "4 Paper Moons", "5 Silent Reel 1.5"},
               {"The Quiet Harbour", "\xC3\x85ngstr\xC3\xB6m Days", "Night Train to Lisbon", "Paper Moons",
@@ -234,11 +238,11 @@ TEST(DataSourceRoadsOnTheDisplay, ADatabaseModelDroppedIsAttachedAndTheRowsOfIts
 }
 
 TEST(DataSourceRoadsOnTheDisplay, AMusicLibraryOfAnotherNameDroppedIsAttachedAndItsTracksPrint) {
-    // An exported library keeps its form, not its name; Track is the first
-    // entity, and its first columns the name, artist and album.
+    // An exported library keeps its form, not its name; its Track entity's
+    // first columns the name, artist and album.
     walkRoad({"quivera-renamed-library-road-",
               [](const fs::path& file) { fs::copy_file("fixtures/itunes/iTunes Music Library.xml", file); },
-              "My Songs.xml", "iTunes Model Inspector", 0, 25,
+              "My Songs.xml", "iTunes Model Inspector", "Track",
               {"Let It Be The Beatles", "Jóga Björk", "Mrs. Robinson Simon & Garfunkel"}});
 }
 

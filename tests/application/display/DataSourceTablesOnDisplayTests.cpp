@@ -6,6 +6,7 @@
 // table's columns (Escape cancels it, one click selects in its list, Return
 // is OK), and File > Merge Print... writing a PDF with one row per track of
 // the library.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
@@ -19,12 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -34,40 +35,24 @@ using xvfb::waitFor;
 
 constexpr int dataTablesScreenWidth = 1280, dataTablesScreenHeight = 1024;
 
-// The inspector panel showing a model inspector (the music library's names
-// itself, the address book's shows the base's name), the chooser of a
-// table's columns and the merge-token palette, each by its title.
-std::optional<Frame> dataTablesModelPanel(xvfb::Client& client) {
-    return windowTitled(client, [](const std::string& title) { return title.ends_with("Model Inspector"); });
-}
-std::optional<Frame> dataTablesChooser(xvfb::Client& client) {
-    return windowTitled(client, [](const std::string& title) { return title == "Choose Attributes"; });
-}
-std::optional<Frame> dataTablesPalette(xvfb::Client& client) {
-    return windowTitled(client, [](const std::string& title) { return title == "Merge Tokens"; });
+// What the program published last, for a failure to show what it found.
+std::string dataTablesPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-// A press, a drag in steps and a release, as a hand moves the mouse.
-void dataTablesDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
-    client.moveTo(fromX, fromY);
-    pauseFor(100);
-    client.press(1);
-    pauseFor(100);
-    for (int step = 1; step <= 12; ++step) {
-        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        pauseFor(40);
-    }
-    pauseFor(300);
-    client.release(1);
+bool dataTablesChooserShows(const std::vector<published_views::Window>& windows) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const published_views::Window& w) { return w.title == "Choose Attributes"; });
 }
 
-// What one road differs in: the file dropped, the tokens the chooser starts
-// with (all but the first three are removed) and rows the PDF must hold.
+// What one road differs in: the file dropped and rows the PDF must hold.
 struct DataSourceRoad {
     const char* prefix;
     fs::path fixture;
     const char* dropAs;
-    int tokens;
     std::vector<const char*> rows;
 };
 
@@ -91,123 +76,128 @@ void bindAndMergePrint(const DataSourceRoad& road) {
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({(home / "Tracks.qvdoc").string()})));
-    std::optional<Frame> document = waitForDocumentWindow(client);
-    ASSERT_TRUE(document) << "no document window appeared";
-    ASSERT_TRUE(waitFor([&] { return menuBarTitles(client, dataTablesScreenWidth).size() >= 4; }, 30)) << "no menu bar";
-    pauseFor(1000);
+    const published_views::Views& views = program.views();
+    std::optional<Frame> document = views.waitForControl("Tracks.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(document) << "no page shows";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
 
     // The library file dropped by another program on the page.
-    const int pageX = document->x + document->width / 2, pageY = document->y + 200;
+    const int pageX = document->x + document->width / 2, pageY = document->y + 140;
     ASSERT_TRUE(xdnd::dropAt(server.name(), pageX, pageY, {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}},
                              &error))
         << error;
-    std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = dataTablesModelPanel(client)).has_value(); }, 30))
+    std::optional<inspector_panes::PublishedPanel> panel;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            panel = inspector_panes::publishedPanel(views);
+            return panel && panel->window.title.ends_with("Model Inspector");
+        },
+        30))
         << "the dropped library brought no inspector panel forward with its model inspector";
-    pauseFor(1200);
-    panel = dataTablesModelPanel(client);
-    ASSERT_TRUE(panel) << "the model inspector went";
+    const std::string inspector = panel->window.title;
     shoot((std::string(road.prefix) + "1-inspector.png").c_str());
 
-    // Track, the first entity of the browser: the master group.
-    const Frame groupList{panel->x + 4, panel->y + 206, 270, 60};
-    std::uint64_t emptyList = pictureFingerprint(client, groupList);
-    client.moveTo(panel->x + 20, panel->y + 92);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupList) != emptyList; }, 10)) << "no master group listed";
-    pauseFor(600);
+    // The first entity of the browser's first column (Track for the library): the master group.
+    std::optional<published_views::Control> entities;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        for (const published_views::Control& c : views.controlsNamed(inspector, "_matrixClicked:"))
+            if (c.className == "NSMatrix" && !c.parts.empty()) return (entities = c).has_value();
+        return false;
+    })) << "the model inspector lists no entity\n" << dataTablesPublished(views);
+    published_views::clickIn(client, entities->parts.front().frame);
+    std::optional<published_views::Control> groups;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        groups = views.control(inspector, "KLTCustomMatrix");
+        return groups && !groups->parts.empty() && groups->value == groups->parts.front().name;
+    })) << "no master group listed and chosen\n" << dataTablesPublished(views);
+    const Frame group = groups->parts.front().frame;
     shoot((std::string(road.prefix) + "2-master.png").c_str());
 
     // The group dragged from the list onto the page: the chooser of the
     // table's columns, which has the keyboard at once. Escape is Cancel: the
     // chooser goes and no table is made; the group is dragged again.
-    // The group's row, lit as the selected row below the entity browser: the
-    // drag starts on it wherever the panel's rows of pane buttons put it.
-    std::vector<xvfb::ColourBox> groupRows;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            panel = dataTablesModelPanel(client);
-            if (!panel) return false;
-            groupRows = xvfb::colourBoxes(client, Frame{panel->x, panel->y + 190, panel->width, 150}, 0xB5D5FF, 8);
-            return !groupRows.empty();
-        },
-        10))
-        << "the master group's row is not selected in the list";
-    const int groupX = groupRows.front().left + 12, groupY = (groupRows.front().top + groupRows.front().bottom) / 2;
-    std::optional<Frame> chooser;
-    auto chooserShown = [&] { return (chooser = dataTablesChooser(client)).has_value(); };
-    const Frame page{document->x + 40, document->y + 140, document->width - 80, 300};
+    const std::pair<int, int> groupRow{group.x + 12, published_views::middle(group).second};
+    const Frame page{document->x + 20, document->y + 100, document->width - 40, 300};
     const std::uint64_t emptyPage = pictureFingerprint(client, page);
-    dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
-    ASSERT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
-    pauseFor(800);
+    published_views::drag(client, groupRow, {pageX, document->y + 220});
+    ASSERT_TRUE(views.waitForKeyWindow("Choose Attributes")) << "no chooser\n" << dataTablesPublished(views);
     client.tap("Escape");
-    ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 10)) << "Escape left the chooser open";
-    pauseFor(1000);
-    EXPECT_EQ(pictureFingerprint(client, page), emptyPage) << "Cancel still made a table";
-    dataTablesDrag(client, groupX, groupY, pageX, document->y + 300);
-    EXPECT_TRUE(waitFor(chooserShown, 20)) << "no chooser";
-    pauseFor(800);
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& w) { return !dataTablesChooserShows(w); }))
+        << "Escape left the chooser open";
+    // The page shows as it was before the drag once the chooser and the
+    // drag's marks have gone; a table made all the same stays on it.
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, page) == emptyPage; }, 10))
+        << "Cancel still made a table";
+    published_views::drag(client, groupRow, {pageX, document->y + 220});
+    ASSERT_TRUE(views.waitForKeyWindow("Choose Attributes")) << "no chooser\n" << dataTablesPublished(views);
     shoot((std::string(road.prefix) + "3-chooser.png").c_str());
-    ASSERT_TRUE(chooser);
 
-    // The merge-token palette beside it shows the group's page: its browser
-    // of attributes, inked, not a blank page.
-    std::optional<Frame> palette;
-    waitFor([&] { return (palette = dataTablesPalette(client)).has_value(); }, 5);
-    if (palette) {
-        const Frame browser{palette->x + 8, palette->y + 120, palette->width - 16, 160};
-        xvfb::Client::Picture picture = client.picture(browser.x, browser.y, browser.width, browser.height);
-        const auto dark = std::count_if(picture.pixels.begin(), picture.pixels.end(), inkIsDark);
-        EXPECT_GT(dark, 200) << "the palette's page of the group is blank";
-    } else {
-        ADD_FAILURE() << "the chooser brought no merge-token palette forward";
-    }
+    // The merge-token palette beside it shows the group's page: its
+    // attributes listed, not a blank page.
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<published_views::Control> tokens = views.control("Merge Tokens", "QVMergeTokenMatrix");
+        return tokens && !tokens->parts.empty();
+    })) << "the palette's page of the group is blank\n" << dataTablesPublished(views);
 
-    // The first three stay: from the fourth row, up to ten rows at a time are
-    // selected (a click, then a shift-click) and removed.
-    const int rowX = chooser->x + 114;
-    auto rowY = [&](int row) { return chooser->y + 95 + row * 16; };
-    const Frame rows{chooser->x + 20, chooser->y + 85, 300, 200};
-    for (int left = road.tokens; left > 3;) {
-        const int last = std::min(left - 1, 12);
-        // One click selects: the chooser has the keyboard and the mouse.
-        pauseFor(600);
-        std::uint64_t before = pictureFingerprint(client, rows);
-        client.moveTo(rowX, rowY(3));
-        client.click();
-        pauseFor(700);
+    // The first three stay: from the fourth row on, the rows shown are
+    // chosen (a click, then a shift-click: the chooser has the keyboard and
+    // the mouse) and removed.
+    auto shownRows = [&] {
+        std::vector<std::string> names;
+        if (std::optional<published_views::Control> table =
+                views.control("Choose Attributes", "KLTDragInsertionTableView"))
+            for (const published_views::Part& part : table->parts) names.push_back(part.name);
+        return names;
+    };
+    auto rowFrame = [&](const std::string& name) {
+        return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
+    };
+    auto chosenRows = [&] {
+        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
+        return table ? table->value : std::string();
+    };
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return shownRows().size() > 3; }))
+        << dataTablesPublished(views);
+    const std::vector<std::string> before = shownRows();
+    const std::vector<std::string> kept(before.begin(), before.begin() + 3);
+    for (std::vector<std::string> rows = shownRows(); rows.size() > 3; rows = shownRows()) {
+        std::optional<Frame> first = rowFrame(rows[3]), last = rowFrame(rows.back());
+        ASSERT_TRUE(first && last);
+        published_views::clickIn(client, *first);
         client.keyDown("Shift_L");
-        client.moveTo(rowX, rowY(last));
-        client.click();
+        published_views::clickIn(client, *last);
         client.keyUp("Shift_L");
-        pauseFor(600);
-        client.moveTo(chooser->x + 77, chooser->y + 316);
-        client.click();
-        if (!waitFor([&] { return pictureFingerprint(client, rows) != before; }, 10)) {
+        ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+            const std::string chosen = chosenRows();
+            return chosen.starts_with(rows[3]) && chosen.ends_with(rows.back());
+        })) << "the rows from " << rows[3] << " to " << rows.back() << " were not chosen";
+        std::optional<Frame> remove = views.waitForControl("Choose Attributes", "removeAction:");
+        ASSERT_TRUE(remove);
+        published_views::clickIn(client, *remove);
+        if (!views.waitUntil([&](const std::vector<published_views::Window>&) { return !rowFrame(rows[3]); })) {
             shoot((std::string(road.prefix) + "4-stuck.png").c_str());
-            FAIL() << "the remove button took no rows with " << left << " left";
+            FAIL() << "the remove button took no rows with " << rows.size() << " shown";
         }
-        left -= last - 2;
     }
-    pauseFor(400);
+    EXPECT_EQ(shownRows(), kept);
     shoot((std::string(road.prefix) + "4-chosen.png").c_str());
     // Return is OK, with the list still having the keyboard.
-    client.moveTo(rowX, rowY(0));
-    client.click();
-    pauseFor(400);
+    std::optional<Frame> firstRow = rowFrame(kept.front());
+    ASSERT_TRUE(firstRow);
+    published_views::clickIn(client, *firstRow);
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return chosenRows() == kept.front(); }));
     client.tap("Return");
-    ASSERT_TRUE(waitFor([&] { return !chooserShown(); }, 20)) << "Return left the chooser open";
-    pauseFor(1500);
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& w) { return !dataTablesChooserShows(w); }))
+        << "Return left the chooser open";
     shoot((std::string(road.prefix) + "5-table.png").c_str());
 
     // File > Merge Print...; the save sheet takes a name.
-    ASSERT_TRUE(chooseMergePrint(client, program.views(), "tracks")) << "File > Merge Print... showed no save sheet";
+    ASSERT_TRUE(chooseMergePrint(client, views, "tracks")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
     std::string all;
-    for (int page = 1; page <= testsupport::pdfPageCount(pdf->string()); ++page)
-        for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) all += line + "\n";
+    for (int printed = 1; printed <= testsupport::pdfPageCount(pdf->string()); ++printed)
+        for (const auto& line : testsupport::pdfPageLines(pdf->string(), printed)) all += line + "\n";
     for (const char* row : road.rows) EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
     if (!shots) fs::remove_all(home);
 }
@@ -215,14 +205,14 @@ void bindAndMergePrint(const DataSourceRoad& road) {
 TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
     // One row per track of the library: its name, artist and album.
     bindAndMergePrint({"quivera-music-library-table-", "fixtures/itunes/iTunes Music Library.xml",
-                       "iTunes Music Library.xml", 25,
+                       "iTunes Music Library.xml",
                        {"Let It Be The Beatles", "Across the Universe The Beatles", "Jóga Björk",
                         "The Sound of Silence Simon & Garfunkel", "Mrs. Robinson Simon & Garfunkel"}});
 }
 
 TEST(DataSourceTablesOnTheDisplay, AnAddressBookDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {
     // One row per card: its display name, street and city.
-    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf", 27,
+    bindAndMergePrint({"quivera-address-book-table-", "fixtures/vcard/desktop-3.0.vcf", "AddressBook.vcf",
                        {"Astrid", "Nordlys Optics AB"}});
 }
 

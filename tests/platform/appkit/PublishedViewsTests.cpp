@@ -9,9 +9,12 @@
 #include "appkit/PublishedViews.h"
 #include "appkit/Screen.h"
 #include "appkit/ScrollView.h"
+#include "appkit/TableColumn.h"
+#include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
 #include "appkit/display/MenuBar.h"
+#include "foundation/text/String.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,21 @@ class ShownFontView : public ns::View {
     std::string shown() const { return "Sans 12 pt."; }
 };
 NS_DEFINE_CLASS(ShownFontView)
+
+// Ten rows of a mark column without text and a column of names.
+class NamedRows : public ns::Object {
+    NS_OBJECT(NamedRows, ns::Object)
+    static void describeClass(ns::ClassBuilder<NamedRows>& b) {
+        b.method("numberOfRowsInTableView:", +[](NamedRows*, ns::TableView*) { return 10L; })
+            .method("tableView:objectValueForTableColumn:row:",
+                    +[](NamedRows*, ns::TableView*, ns::TableColumn* column, long row) -> ns::Ref<ns::Object> {
+                        auto* identifier = ns::dynamicCast<ns::String>(column->identifier());
+                        if (identifier && identifier->string() == "mark") return nullptr;
+                        return ns::String::with("Name " + std::to_string(row));
+                    });
+    }
+};
+NS_DEFINE_CLASS(NamedRows)
 
 class PublishedViewsDescription : public testing::Test {
 protected:
@@ -108,6 +126,29 @@ TEST_F(PublishedViewsDescription, NamesTheMenuBarsTitlesAndGivesATextViewsText) 
     EXPECT_NE(described.find(part("File", titles[1])), std::string::npos) << described;
     EXPECT_EQ(described.find("part\tEdit"), std::string::npos) << "a hidden title is not there to click";
     EXPECT_NE(described.find("\tDear Sender\t"), std::string::npos) << "the text view's text, tab made a space";
+}
+
+// A table's rows that show are named by the first column with text, and the
+// table's value names its chosen rows.
+TEST_F(PublishedViewsDescription, NamesATablesShownRowsByTheirTextAndItsChosenRows) {
+    ns::Ref<ns::Window> window = harness_.showWindow(ns::MakeRect(100, 200, 300, 200));
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(10, 10, 200, 60));
+    auto table = ns::make<ns::TableView>(ns::MakeRect(0, 0, 200, 60));
+    for (const char* identifier : {"mark", "name"})
+        table->addTableColumn(ns::TableColumn::withIdentifier(ns::String::with(identifier).get()).get());
+    table->setRowHeight(16);
+    auto rows = ns::make<NamedRows>();
+    table->setDataSource(rows.get());
+    scroll->setDocumentView(table.get());
+    window->contentView()->addSubview(scroll.get());
+    table->reloadData();
+    table->selectRow(1, false);
+
+    const std::string text = ns::PublishedViews::describe({window});
+    EXPECT_NE(text.find("part\tName 0\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("part\tName 2\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("part\tName 9\t"), std::string::npos) << "a row scrolled out of sight is not there to click";
+    EXPECT_NE(text.find("\tName 1\t"), std::string::npos) << "the chosen row names the table's value: " << text;
 }
 
 // A row wider than its scroll view is stepped by its scroller's arrows,

@@ -373,6 +373,12 @@ void SDLDisplay::followPress(const SDL_Event& event) {
     }
 }
 
+std::optional<Point> SDLDisplay::pointerLocation() const {
+    int gx, gy;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    return coordinates_.fromDisplay(MakeRect(gx, gy, 0, 0)).origin;
+}
+
 void SDLDisplay::runOutsideDrop() {
     DroppedData data = std::move(dropped_);
     dropped_ = {};

@@ -44,6 +44,7 @@ public:
     void frameChanged(Window* window) override;
     bool isStaleSizeReport(Window* window, Size contentSize) override;
     bool isStaleFocusReport(Window* window, Point value) override;
+    std::optional<Point> pointerLocation() const override;
     void attributesChanged(Window* window) override;
     void keyChanged(Window* window) override;
     void windowWillDie(Window* window) override;
