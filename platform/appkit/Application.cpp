@@ -176,6 +176,9 @@ void Application::run() {
     while (!stopRequested_) {
         Ref<Event> event = waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSDefaultRunLoopMode, true, &stopRequested_);
         handleEvent(event.get());
+        // One event, one step to undo: a click that arrives while the last
+        // is handled must not join its changes.
+        if (event) RunLoop::mainRunLoop()->endTurn(NSDefaultRunLoopMode);
     }
     if (wakeEvent_) queue_->remove(std::exchange(wakeEvent_, nullptr).get());
     running_ = false;
@@ -593,8 +596,10 @@ int Application::runModalSession(ModalSession* session) {
         Ref<Event> event = waitForEvent(AnyEventMask, Clock::current().now(), NSModalPanelRunLoopMode, true,
                                         &session->stopped);
         if (!event) break;
-        if (eventAllowedInModal(event.get(), session->window.get())) handleEvent(event.get());
-        else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
+        if (eventAllowedInModal(event.get(), session->window.get())) {
+            handleEvent(event.get());
+            RunLoop::mainRunLoop()->endTurn(NSModalPanelRunLoopMode);
+        } else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
     }
     return session->stopped ? session->response : RunContinuesResponse;
 }
@@ -616,8 +621,10 @@ int Application::runModalForWindow(Window* window) {
         Ref<Event> event =
             waitForEvent(AnyEventMask, RunLoop::DistantFuture, NSModalPanelRunLoopMode, true, &session->stopped);
         if (!event) continue;
-        if (eventAllowedInModal(event.get(), window)) handleEvent(event.get());
-        else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
+        if (eventAllowedInModal(event.get(), window)) {
+            handleEvent(event.get());
+            RunLoop::mainRunLoop()->endTurn(NSModalPanelRunLoopMode);
+        } else if (event->type() == EventType::LeftMouseDown || event->type() == EventType::KeyDown) Beep();
     }
     int response = session->response;
     endModalSession(session);

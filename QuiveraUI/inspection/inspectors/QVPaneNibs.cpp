@@ -11,6 +11,13 @@ void QVRegisterPaneNib(const std::string& name, Class* cls, Nib::Builder builder
     if (!Nib::isRegistered(name, bundle)) Nib::registerNib(name, std::move(builder), bundle);
 }
 
+Ref<Window> QVMakePaneWindow(View* pane) {
+    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
+    window->setReleasedWhenClosed(false);
+    window->contentView()->addSubview(pane);
+    return window;
+}
+
 Ref<TextField> QVMakePaneLabel(Rect frame, const std::string& text, TextAlignment alignment) {
     Ref<TextField> label = TextField::labelWithString(text, frame);
     label->setAlignment(alignment);
@@ -32,13 +39,10 @@ Ref<Button> QVMakePanePushButton(Rect frame, const std::string& title) {
 }
 
 Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
     Ref<View> pane = make<View>(Rect{{0, 0}, size});
     Ref<TextField> label =
         QVMakePaneLabel(Rect{{10, size.height / 2 - 11}, {size.width - 20, 22}}, text, TextAlignment::Center);
     label->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin | ViewMaxYMargin);
     pane->addSubview(label.get());
-    window->contentView()->addSubview(pane.get());
-    return window;
+    return QVMakePaneWindow(pane.get());
 }

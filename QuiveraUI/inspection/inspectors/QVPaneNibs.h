@@ -21,6 +21,15 @@ NS_EXPORT ns::Ref<ns::Button> QVMakePanePushButton(ns::Rect frame, const std::st
 // An off-screen window whose content view holds one view of `size` showing `text`.
 NS_EXPORT ns::Ref<ns::Window> QVMakeTextPaneWindow(ns::Size size, const std::string& text);
 
+// An off-screen window of the size of `pane`, holding it: the one top-level
+// object of a pane's nib.
+NS_EXPORT ns::Ref<ns::Window> QVMakePaneWindow(ns::View* pane);
+// How every pane's nib ends: `pane` in its window, connected to the owner by `setWindow`.
+template <class Owner>
+void QVFinishPaneNib(ns::NibBuilder& nib, ns::View* pane, void (Owner::*setWindow)(ns::Window*)) {
+    nib.outlet(setWindow, nib.add(QVMakePaneWindow(pane)));
+}
+
 template <class Owner>
 void QVBuildTextPaneNib(ns::NibBuilder& nib, ns::Size size, const std::string& text) {
     ns::Window* window = nib.add(QVMakeTextPaneWindow(size, text));

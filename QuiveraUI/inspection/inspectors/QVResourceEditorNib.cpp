@@ -42,10 +42,7 @@ void buildGenericResourceEditorNib(NibBuilder& nib) {
     nib.outlet(&QVResourceEditor::setPathBox, pathBox.get());
     nib.outlet(&QVResourceEditor::setStatusLinkedField, dynamicCast<TextFieldCell>(linked->cell()));
     nib.outlet(&QVResourceEditor::setStatusLoadedField, dynamicCast<TextFieldCell>(loaded->cell()));
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspectorSubEditor::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspectorSubEditor::setWindow);
 }
 
 } // namespace

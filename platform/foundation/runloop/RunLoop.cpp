@@ -206,6 +206,11 @@ void RunLoop::wait(std::string_view mode, TimeInterval limitDate) {
 
 void RunLoop::runMode(std::string_view mode, TimeInterval limitDate) { runTurn(mode, limitDate, true); }
 
+void RunLoop::endTurn(std::string_view mode) {
+    ModeScope scope(modeStack_, mode);
+    notifyObservers([](RunLoopObserver* o, std::string_view m) { o->runLoopTurnDidEnd(m); }, mode);
+}
+
 void RunLoop::runUntilDate(TimeInterval limitDate) {
     while (Clock::current().now() < limitDate) runMode(NSDefaultRunLoopMode, limitDate);
 }

@@ -49,6 +49,11 @@ class NS_EXPORT RunLoop : public Object {
     void runMode(std::string_view mode, TimeInterval limitDate);
     // Runs turns in the default mode until `limitDate` has passed.
     void runUntilDate(TimeInterval limitDate);
+    // Tells the observers that a turn in `mode` ended, without running one:
+    // the application's loop does so after each event it handles, so that
+    // what the event began (its undo group, its notifications posted as soon
+    // as possible) ends with it even when the next event waits already.
+    void endTurn(std::string_view mode);
 
     // For tests, most useful with a ManualClock.
     // One turn without waiting.

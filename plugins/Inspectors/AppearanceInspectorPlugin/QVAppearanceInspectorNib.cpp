@@ -118,10 +118,7 @@ void buildAppearancePane(NibBuilder& nib) {
     nib.outlet(&QVAppearanceInspector::setStylesTableView, table.get());
     nib.outlet(&QVAppearanceInspector::setStyleEditorBox, editorBox.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, appearancePaneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -74,10 +74,7 @@ void buildConditionalGroupPane(NibBuilder& nib) {
     nib.outlet(&QVConditionalGroupInspector::setConditionPopUp, comparison.get());
     nib.outlet(&QVConditionalGroupInspector::setConditionRightTokenTextView, right.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, conditionalPaneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -71,10 +71,7 @@ void buildGridPane(NibBuilder& nib) {
     nib.outlet(&QVGridInspector::setDisplaySwitch, display.get());
     nib.outlet(&QVGridInspector::setMakeDefaultButton, makeDefault.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, paneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -30,10 +30,7 @@ void buildGroupContentPane(NibBuilder& nib) {
                dynamicCast<KLTDragInsertionTableView>(scroll->documentView()));
     nib.outlet(&QVGroupContentInspector::setMakeVisibleButton, button.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, groupPaneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

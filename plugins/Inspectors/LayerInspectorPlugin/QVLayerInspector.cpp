@@ -56,7 +56,7 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
                validateMenuItem_removeAllLayers, validateMenuItem_pasteLayer, numberOfRowsInTableView,
                tableViewSelectionDidChange, removingLayer, pasteboardReceiveTypesTableView)
         .property("inspectedLayerName", &T::inspectedLayerName, &T::setInspectedLayerName)
-        .method("layers", +[](const T* self) { return Array::with(self->layers()); })
+        .method("layers", &T::layers)
         .method("setLayerNameTo:forLayers:", &T::setLayerNameToForLayers)
         .method("addPullDownItemWithTitle:action:", &T::addPullDownItemWithTitleAction)
         // By name the pane's selected layer is the table's row, not the page's.

@@ -60,10 +60,7 @@ void buildLayerPane(NibBuilder& nib) {
     nib.outlet(&QVLayerInspector::setScrollView, scroll.get());
     nib.outlet(&QVLayerInspector::setLayersTableView, table.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, layerPaneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -63,10 +63,7 @@ void buildMatrixPane(NibBuilder& nib) {
     nib.outlet(&QVMatrixInspector::setWindingMatrix, winding.get());
     nib.outlet(&QVMatrixInspector::setPreviewSwitch, preview.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

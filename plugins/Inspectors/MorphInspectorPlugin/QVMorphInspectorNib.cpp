@@ -35,10 +35,7 @@ void buildMorphPane(NibBuilder& nib) {
     nib.outlet(&QVMorphInspector::setScrollView, scroll.get());
     nib.outlet(&QVMorphInspector::setTableView, table.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -38,10 +38,7 @@ void buildOrientationPane(NibBuilder& nib) {
     pane->addSubview(matrix.get());
     nib.outlet(&QVOrientationInspector::setOrientationMatrix, matrix.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

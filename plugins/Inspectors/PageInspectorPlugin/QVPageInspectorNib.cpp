@@ -117,10 +117,7 @@ void buildPagePane(NibBuilder& nib) {
     nib.outlet(&QVPageInspector::setRightMarginField, right.get());
     nib.outlet(&QVPageInspector::setPageForcePopUp, force.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

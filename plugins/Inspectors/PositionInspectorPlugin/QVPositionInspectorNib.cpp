@@ -61,10 +61,7 @@ void buildPositionPane(NibBuilder& nib) {
     nib.outlet(&QVPositionInspector::setBringForwardButton, buttons[2].get());
     nib.outlet(&QVPositionInspector::setBringToFrontButton, buttons[3].get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

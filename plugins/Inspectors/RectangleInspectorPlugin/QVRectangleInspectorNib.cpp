@@ -77,10 +77,7 @@ void buildRectanglePane(NibBuilder& nib) {
     nib.outlet(&QVRectangleInspector::setCornerTypeMatrix, corners.get());
     nib.outlet(&QVRectangleInspector::setTextBoundsMatrix, textBounds.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

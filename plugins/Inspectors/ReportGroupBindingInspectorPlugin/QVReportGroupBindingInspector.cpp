@@ -34,9 +34,8 @@ void QVReportGroupBindingInspector::describeClass(ClassBuilder<QVReportGroupBind
     NS_METHODS(b, selectedReportGroup, effectiveReportGroup, numberOfReportGroups, addEditor, addEditorOfClass,
                boxViewWithinSplitView, revertEditors, revertReportGroupPopUp, selectReportGroupFromPopUp,
                unbindReportGroup, iterateByGroup)
-        .method("_displayTitleForReportGroup:",
-                +[](const T*, ZNRBaseReportGroup* group) { return displayTitleForReportGroup(group); })
-        .method("editors", +[](const T* self) { return Array::with(self->editors()); })
+        .method("_displayTitleForReportGroup:", &T::displayTitleForReportGroup)
+        .method("editors", &T::editors)
         .method("splitView:constrainMinCoordinate:ofSubviewAt:", &T::splitViewConstrainMinCoordinate)
         .method("splitView:constrainMaxCoordinate:ofSubviewAt:", &T::splitViewConstrainMaxCoordinate)
         .method("splitView:canCollapseSubview:", &T::splitViewCanCollapseSubview)
@@ -189,7 +188,7 @@ void QVReportGroupBindingInspector::ok(Object* sender) {
     revertIterateByGroupSwitch();
 }
 
-std::string QVReportGroupBindingInspector::displayTitleForReportGroup(const ZNRBaseReportGroup* group) {
+std::string QVReportGroupBindingInspector::displayTitleForReportGroup(ZNRBaseReportGroup* group) const {
     if (!group) return {};
     const std::string& keyPath = group->keyPath();
     const std::size_t components =

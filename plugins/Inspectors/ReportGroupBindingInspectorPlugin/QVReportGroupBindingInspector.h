@@ -59,7 +59,7 @@ class QVReportGroupBindingInspector : public QVInspector {
     ns::Box* boxViewWithinSplitView(ns::View* view);
     void revertEditors();
     // The group's name indented two spaces per component of its key path (at most five).
-    static std::string displayTitleForReportGroup(const ZNRBaseReportGroup* group);
+    std::string displayTitleForReportGroup(ZNRBaseReportGroup* group) const;
     void revertReportGroupPopUp();
 
     // ---- Actions.

@@ -45,10 +45,7 @@ void buildReportGroupBindingPane(NibBuilder& nib) {
     nib.outlet(&QVReportGroupBindingInspector::setIterateByGroupSwitch, iterate.get());
     nib.outlet(&QVReportGroupBindingInspector::setSplitView, split.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, paneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -81,10 +81,7 @@ void buildImageEditor(NibBuilder& nib) {
     nib.outlet(&QVImageResourceEditor::setFileSizeField, values[3].get());
     nib.outlet(&QVImageResourceEditor::setSampleImageView, sample.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, imageEditorSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspectorSubEditor::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspectorSubEditor::setWindow);
 }
 
 } // namespace

@@ -44,10 +44,7 @@ void buildResourcePane(NibBuilder& nib) {
     nib.outlet(&QVResourceInspector::setActionPullDown, static_cast<PopUpButton*>(actions.get()));
     nib.outlet(&QVInspectorWithEditors::setEditorBox, editorBox.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, resourcePaneSize}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

@@ -65,10 +65,7 @@ void buildShowmerePane(NibBuilder& nib) {
     nib.outlet(&QVShowmereInspector::setSmallWindowTickBox, small.get());
     nib.outlet(&QVShowmereInspector::setOnScreenHintsTickBox, hints.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

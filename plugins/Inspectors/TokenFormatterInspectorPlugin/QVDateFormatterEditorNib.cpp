@@ -83,10 +83,7 @@ void buildDateFormatterEditorPane(NibBuilder& nib) {
     nib.outlet(&QVDateFormatterEditor::setSampleField, sample.get());
     nib.outlet(&QVDateFormatterEditor::setSampleFormatRadio, radio.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspectorSubEditor::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspectorSubEditor::setWindow);
 }
 
 } // namespace

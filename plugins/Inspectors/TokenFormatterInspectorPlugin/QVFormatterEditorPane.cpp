@@ -113,9 +113,4 @@ QVFormatterEditorPane::table(Rect frame, std::initializer_list<std::pair<const c
     return {scroll, tableView};
 }
 
-Ref<Window> QVFormatterEditorPane::window() {
-    Ref<Window> made = Window::withContentRect(Rect{{0, 0}, pane_->frame().size}, TitledWindowMask);
-    made->setReleasedWhenClosed(false);
-    made->contentView()->addSubview(pane_.get());
-    return made;
-}
+Ref<Window> QVFormatterEditorPane::window() { return QVMakePaneWindow(pane_.get()); }

@@ -37,10 +37,7 @@ void buildTokenFormatterPane(NibBuilder& nib) {
     nib.outlet(&QVTokenFormatterInspector::setCurrentFormatterPopUp, popUp.get());
     nib.outlet(&QVInspectorWithEditors::setEditorBox, editorBox.get());
 
-    Ref<Window> window = Window::withContentRect(Rect{{0, 0}, pane->frame().size}, TitledWindowMask);
-    window->setReleasedWhenClosed(false);
-    window->contentView()->addSubview(pane.get());
-    nib.outlet(&QVInspector::setWindow, nib.add(window));
+    QVFinishPaneNib(nib, pane.get(), &QVInspector::setWindow);
 }
 
 } // namespace

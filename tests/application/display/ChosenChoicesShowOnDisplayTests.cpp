@@ -60,16 +60,14 @@ TEST(ChosenChoicesOnTheDisplay, TheRectanglePaneFramesTheChosenCornerType) {
     ASSERT_TRUE(run.waitForBoxes({cornerRectangleBlue}, &blue)) << "no document window with its rectangle appeared";
     run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
-        << "Window > Inspector showed no panel";
+    const published_views::Views& views = run.program.views();
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        return inspector_panes::publishedPanel(views).has_value();
+    })) << "Window > Inspector showed no panel";
     // The rectangle chosen again with the panel up.
     run.clickAt(blue[0].left + 30, (blue[0].top + blue[0].bottom) / 2);
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneTitled(
-        client, *run.panel, [](const std::string& title) { return title.find("Attribute") != std::string::npos; }))
-        << "no Attribute pane for the rectangle";
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Attribute")) << "no Attribute pane for the rectangle";
 
-    const published_views::Views& views = run.program.views();
     std::optional<Frame> bevel = views.waitForPart("", "setCornerType:", "Bevel");
     std::optional<Frame> round = views.waitForPart("", "setCornerType:", "Round");
     ASSERT_TRUE(bevel && round) << "the pane shows no corner buttons";

@@ -6,6 +6,7 @@
 // change is saved there as PNG files.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -49,7 +50,8 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     const fs::path& home = run.home;
     Program& program = run.program;
     std::string& error = run.error;
-    std::optional<Frame>&window = run.window, &panel = run.panel;
+    std::optional<Frame>& window = run.window;
+    const published_views::Views& views = program.views();
     auto look = [&] { return run.look(); };
     auto blueWidth = [&] {
         std::vector<xvfb::ColourBox> boxes = xvfb::colourBoxes(client, *window, redrawBlue);
@@ -67,17 +69,12 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     client.moveTo((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     client.click();
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Metrics")) << "no Metrics pane among the panel's buttons";
-    run.settle();
-    look();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Metrics")) << "no Metrics pane among the panel's buttons";
     const int before = blueWidth();
     shoot("QUIVERA_INSPECTOR_REDRAW_BEFORE_SHOT", "inspector-redraw-before.png");
 
-    // The Width field, 78 and 163 points from the panel's top left: 300 pt, committed with Tab.
-    client.moveTo(panel->x + 78, panel->y + 163);
-    client.click();
+    // The Width field: 300 pt, committed with Tab.
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "setWidth:")) << "the Metrics pane shows no Width field";
     client.tapWith("Control_L", "a");
     for (const char* key : {"3", "0", "0", "space", "p", "t"}) client.tap(key);
     client.tap("Tab");

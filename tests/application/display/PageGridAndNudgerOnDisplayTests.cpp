@@ -247,14 +247,15 @@ TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMov
         << "Tools > Printing Offset... opened no panel";
     pageGridSettle();
     const Frame n = *nudger;
-    // Points of the panel's content (300 x 128, y up) from the frame's top left.
-    const int titleBar = n.height - 128;
-    auto clickNudger = [&](int x, int y) {
-        client.moveTo(n.x + x, n.y + titleBar + 128 - y);
-        client.click();
+    // The panel's arrows and fields by their actions.
+    const published_views::Views& views = run.program.views();
+    auto clickNudger = [&](const char* action) {
+        std::optional<Frame> control = views.waitForControl("", action);
+        if (control) published_views::clickIn(client, *control);
+        return control.has_value();
     };
-    for (int i = 0; i < 4; ++i) clickNudger(241, 104);  // Up
-    for (int i = 0; i < 2; ++i) clickNudger(213, 76);   // Left
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(clickNudger("nudgeUp:")) << "the panel has no Up arrow";
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(clickNudger("nudgeLeft:")) << "the panel has no Left arrow";
     pageGridSettle();
     std::string error;
     EXPECT_TRUE(client.saveScreenshot(std::getenv("QUIVERA_NUDGER_SHOT") ? std::getenv("QUIVERA_NUDGER_SHOT")
@@ -264,13 +265,13 @@ TEST(NudgerOnTheDisplay, ToolsPrintingOffsetOpensThePanelWhoseArrowsAndFieldsMov
 
     // Typing into the vertical field and giving it up with Escape keeps the offset;
     // the horizontal field takes a typed value with Return.
-    clickNudger(136, 67);
+    ASSERT_TRUE(clickNudger("setPrintingOffsetFromV:")) << "the panel has no vertical offset field";
     pageGridSettle();
     client.tapWith("Control_L", "a");
     pageGridType(client, "99");
     client.tap("Escape");
     pageGridSettle();
-    clickNudger(136, 99);
+    ASSERT_TRUE(clickNudger("setPrintingOffsetFromH:")) << "the panel has no horizontal offset field";
     pageGridSettle();
     client.tapWith("Control_L", "a");
     pageGridType(client, "10 pt");

@@ -50,6 +50,22 @@ class FirstView : public ns::View {
 };
 NS_DEFINE_CLASS(FirstView)
 
+// Takes each key as a change of its own, named by the key; "q" stops the application.
+class KeyChanges : public ns::View {
+    NS_OBJECT(KeyChanges, ns::View)
+    using ns::View::View;
+    bool acceptsFirstResponder() override { return true; }
+    void keyDown(ns::Event* event) override {
+        if (event->characters() == "q") return ns::App()->stop(nullptr);
+        undo->registerUndoWithTarget(this, [] {});
+        undo->setActionName(event->characters());
+    }
+
+public:
+    ns::Ref<ns::UndoManager> undo = ns::make<ns::UndoManager>();
+};
+NS_DEFINE_CLASS(KeyChanges)
+
 class ChainDocument : public ns::Document {
     NS_OBJECT(ChainDocument, ns::Document)
     static void describeClass(ns::ClassBuilder<ChainDocument>& b) { b.method("act:", &ChainDocument::act); }
@@ -134,6 +150,21 @@ TEST(ApplicationTest, NextEventHonoursMaskDequeueDateAndDiscard) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(key->characters(), "x");
     EXPECT_DOUBLE_EQ(harness.clock().now(), now + 0.5);
+}
+
+TEST(ApplicationTest, EachEventIsAStepToUndoThoughTheNextWaitsAlready) {
+    AppHarness harness;
+    auto window = harness.showWindow(ns::MakeRect(0, 0, 100, 100));
+    auto view = ns::make<KeyChanges>(ns::MakeRect(0, 0, 10, 10));
+    window->contentView()->addSubview(view.get());
+    window->makeFirstResponder(view.get());
+    // All queued before the loop runs, as keys typed faster than the program takes them.
+    harness.postText(window.get(), "ab");
+    harness.app()->postEvent(ns::Event::keyEvent(U'q', 0, window.get()).get(), false);
+    harness.app()->run();
+    EXPECT_EQ(view->undo->undoActionName(), "b");
+    view->undo->undo();
+    EXPECT_EQ(view->undo->undoActionName(), "a");
 }
 
 TEST(ApplicationTest, PeriodicEventsComeOneAtATimeOnTheClock) {
