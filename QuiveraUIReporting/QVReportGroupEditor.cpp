@@ -85,7 +85,7 @@ std::string QVReportGroupEditor::reportGroupEditorDisplayName() const {
 }
 
 void QVReportGroupEditor::ok() {
-    if (QVInspector* host = inspector()) host->ok(nullptr);
+    if (QVInspector* host = inspector()) host->performSelector("ok:", nullptr);
 }
 
 ZNRBaseReportGroup* QVReportGroupEditor::selectedReportGroup() const {
