@@ -24,6 +24,7 @@
 #include "appkit/Button.h"
 #include "appkit/Font.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/SplitView.h"
 #include "appkit/TabViewItem.h"
 #include "appkit/TextField.h"
@@ -233,7 +234,7 @@ void QVDatabaseModelInspector::awakeFromNib() {
         entityBrowser_->setCellClass(BrowserCell::classObject());
         entityBrowser_->setDelegate(this);
         entityBrowser_->setTarget(this);
-        entityBrowser_->setAction("selectFromEntityBrowser:");
+        entityBrowser_->setAction(NS_ACTION(QVDatabaseModelInspector::selectFromEntityBrowser).selector());
         entityBrowser_->setDoubleAction("addReportGroupForEntityFromBrowser:");
         entityBrowser_->setSendsActionOnArrowKeys(true);
     }
@@ -255,7 +256,7 @@ void QVDatabaseModelInspector::awakeFromNib() {
         reportGroupBrowser_->setAllowsEmptySelection(false);
         reportGroupBrowser_->setDelegate(this);
         reportGroupBrowser_->setTarget(this);
-        reportGroupBrowser_->setAction("selectReportGroup:");
+        reportGroupBrowser_->setAction(NS_ACTION(QVDatabaseModelInspector::selectReportGroup).selector());
         reportGroupBrowser_->setDoubleAction("selectMergeTokenSourceForReportGroup:");
     }
     auto wire = [this](Control* control, SEL action, bool delegate) {

@@ -16,6 +16,7 @@
 #include "appkit/BrowserCell.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Matrix.h"
+#include "appkit/Nib.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/DelayedPerform.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -76,7 +77,7 @@ void QVReportGroupTotalItemEditor::initWithInspector(QVInspector* inspector) {
     if (!loadNib("QVReportGroupTotalItemEditor")) return;
     if (browser_) {
         browser_->setTarget(this);
-        browser_->setAction("selectTotalItem:");
+        browser_->setAction(NS_ACTION(QVReportGroupTotalItemEditor::selectTotalItem).selector());
         browser_->setDelegate(this);
         browser_->setDragDelegate(this);
         browser_->registerForDraggedTypes({QuiveraEngineMergeTokenPasteboardType});
@@ -84,7 +85,7 @@ void QVReportGroupTotalItemEditor::initWithInspector(QVInspector* inspector) {
     }
     if (deleteButton_) {
         deleteButton_->setTarget(this);
-        deleteButton_->setAction("removeTotalItem:");
+        deleteButton_->setAction(NS_ACTION(QVReportGroupTotalItemEditor::removeTotalItem).selector());
         deleteButton_->setEnabled(false);
     }
 }

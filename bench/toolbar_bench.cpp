@@ -4,7 +4,7 @@
 // rebuilt for a page of 200 layers against a pop-up filled with 200 titles;
 // exporting 1,000 selected graphics as PDF to the pasteboard through the
 // export sheet's answer against the page view's PDF of them alone; and the
-// growth of showing a toolbar of 500 to 4,000 items.
+// growth of showing a toolbar of 500 to 4,000 items, and 100,000 once.
 #include "QuiveraUI/documents/sheets/QVExportGraphicsPanel.h"
 #include "QuiveraUI/documents/toolbar/QVToolbarItemLayerSelect.h"
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
@@ -186,6 +186,10 @@ void ShowToolbarOfManyItems(benchmark::State& state) {
 BENCHMARK(ShowToolbarOfManyItems)
     ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity();
+// The long toolbar of the reliability round, once: about two minutes in the
+// sanitizer build before the overflow menu was filled only as it opened.
+BENCHMARK(ShowToolbarOfManyItems)
+    ->Name("ShowToolbarOf100000Items")->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

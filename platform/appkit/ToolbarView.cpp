@@ -33,8 +33,8 @@ const char* const QVToolbarItemIdentifierPboardType = "QVToolbarItemIdentifierPb
 NS_DEFINE_CLASS_NAMED(ToolbarView, "QVToolbarView")
 
 void ToolbarView::describeClass(ClassBuilder<ToolbarView>& b) {
-    NS_METHODS(b, layoutItems, overflowItemChosen, draggingEntered, draggingUpdated, performDragOperation,
-               draggingSourceOperationMaskForLocal, chooseDisplayMode)
+    NS_METHODS(b, layoutItems, overflowItemChosen, menuNeedsUpdate, draggingEntered, draggingUpdated,
+               performDragOperation, draggingSourceOperationMaskForLocal, chooseDisplayMode)
         .method("draggedImage:endedAt:operation:", &ToolbarView::draggedImageEndedAt);
 }
 
@@ -81,6 +81,10 @@ ToolbarView::ToolbarView(Toolbar* toolbar) : View(Rect{}), toolbar_(toolbar) {
     overflowButton_->setTarget(this);
     overflowButton_->setAction(SEL("overflowItemChosen:"));
     overflowButton_->setHidden(true);
+    // Filled as it opens (menuNeedsUpdate:), so the choices are those of the
+    // moment, and laying out a long toolbar lists none of them.
+    overflowButton_->menu()->setDelegate(this);
+    emptyOverflowMenu();
     addSubview(overflowButton_.get());
     registerForDraggedTypes({QVToolbarItemIdentifierPboardType});
 }
@@ -176,10 +180,9 @@ void ToolbarView::layoutItems() {
         x += size.width + gap;
     }
     overflowButton_->setHidden(overflow_.empty());
-    if (!overflow_.empty()) {
+    emptyOverflowMenu();
+    if (!overflow_.empty())
         overflowButton_->setFrameOrigin({width - margin - overflowWidth, (bounds().size.height - 22) / 2});
-        fillOverflowMenu();
-    }
     setNeedsDisplay(true);
 }
 
@@ -209,12 +212,20 @@ void ToolbarView::sendItemAction(ToolbarItem* item) {
     sendAction(item->action(), item->target(), item);
 }
 
-void ToolbarView::fillOverflowMenu() {
+void ToolbarView::emptyOverflowMenu() {
     overflowButton_->removeAllItems();
     overflowButton_->addItemWithTitle("\u00BB");
     // The pull-down's heading shows on the button; in its menu it is no choice.
     overflowButton_->lastItem()->setAction(SEL());
     overflowChoices_.clear();
+}
+
+void ToolbarView::menuNeedsUpdate(Menu* menu) {
+    if (menu == overflowButton_->menu()) fillOverflowMenu();
+}
+
+void ToolbarView::fillOverflowMenu() {
+    emptyOverflowMenu();
     for (const Ref<ToolbarItem>& item : overflow_) {
         Ref<MenuItem> form = item->menuFormRepresentation();
         std::string title = form ? form->title() : item->label();

@@ -4,9 +4,10 @@
 // the toolbar's display mode says) at the size the size mode gives; spaces
 // and separators take their room, flexible spaces share what is left, and
 // custom item views sit in place. Items that do not fit go to the overflow
-// pull-down at the right end: each as its menu form, or, when that form has
-// a submenu or the item's view is a pop-up button, as its label heading the
-// choices of that submenu or pop-up. A click on an enabled item sends its action.
+// pull-down at the right end, listed as it opens: each as its menu form, or,
+// when that form has a submenu or the item's view is a pop-up button, as its
+// label heading the choices of that submenu or pop-up. A click on an enabled
+// item sends its action.
 // While the toolbar is customised the items are dragged: across the strip to
 // move them, off it to remove them, and from the palette onto it to add them.
 #include "appkit/DragOperation.h"
@@ -52,6 +53,8 @@ class NS_EXPORT ToolbarView : public View {
     long insertionIndexForPoint(Point point) const;
 
     void overflowItemChosen(Object* sender);
+    // The overflow pull-down's menu about to open: lists the items that did not fit.
+    void menuNeedsUpdate(Menu* menu);
     void setFrame(Rect frame) override;
     // The first click works: while customising, the sheet holds the keyboard.
     bool acceptsFirstMouse(Event*) override { return true; }
@@ -83,6 +86,8 @@ private:
         long popUpIndex = -1;
     };
     void fillOverflowMenu();
+    // Leaves only the pull-down's heading.
+    void emptyOverflowMenu();
     void addOverflowEntry(const std::string& title, OverflowChoice choice, long indentation);
     Size itemSize(ToolbarItem* item) const;
     void sendItemAction(ToolbarItem* item);

@@ -130,7 +130,14 @@ Ref<PopUpButton> QVToolbarItemDynamic::makeItemPopUp(const std::string& widestTi
     popUp->removeAllItems();
     popUp->setAutoenablesItems(false);
     popUp->addItemWithTitle(widestTitle);
-    popUp->sizeToFit();
+    // Measured once per widest title: every item of a kind is the same size.
+    static std::map<std::string, Size> fittedSizes;
+    if (auto fitted = fittedSizes.find(widestTitle); fitted != fittedSizes.end()) {
+        popUp->setFrameSize(fitted->second);
+    } else {
+        popUp->sizeToFit();
+        fittedSizes.emplace(widestTitle, popUp->frame().size);
+    }
     popUp->popUpCell()->setTitle(title);
     popUp->setTarget(nullptr);
     popUp->setAction(action);

@@ -62,15 +62,18 @@ void QVToolbarItemZoom::awakeFromNib() {
     zoomPopUp_->popUpCell()->setControlSize(ControlSize::Small);
     zoomPopUp_->removeAllItems();
     zoomPopUp_->setFont(Font::systemFontOfSize(Font::systemFontSizeForControlSize(ControlSize::Small)).get());
+    // The zoom list is made as the pop-up opens (rebuildPopUp), with the
+    // window's history: a toolbar of many items makes none of them.
+    zoomPopUp_->setTarget(nullptr);
+    zoomPopUp_->setAction(NS_ACTION(ZNRDocumentWindowController::setDocumentZoom).selector());
     zoomPopUp_->setTitleForPercentage(100);
-    zoomPopUp_->configureZoomPopUpWithHistory(nullptr);
 }
 
 void QVToolbarItemZoom::rebuildPopUp() {
+    if (!zoomPopUp_) return;
     ZNRDocumentWindowController* controller = windowController();
-    if (!zoomPopUp_ || !controller) return;
-    zoomPopUp_->configureZoomPopUpWithHistory(controller->zoomHistory());
-    zoomPopUp_->selectZoomItemForPercentage(controller->documentZoomPercentage());
+    zoomPopUp_->configureZoomPopUpWithHistory(controller ? controller->zoomHistory() : nullptr);
+    if (controller) zoomPopUp_->selectZoomItemForPercentage(controller->documentZoomPercentage());
 }
 
 void QVToolbarItemZoom::zoomPopUpButtonWillPopUp(Notification*) { rebuildPopUp(); }

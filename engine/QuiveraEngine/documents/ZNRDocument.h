@@ -291,14 +291,11 @@ class NS_EXPORT ZNRDocument : public ns::Document {
     std::string resourcePath() const;
     std::string pathForResource(ZNRResource* resource) const;
     ns::Ref<ns::Data> dataForResource(ZNRResource* resource) const;
-    // The data resources plug-ins bring, found by their classes' names and
-    // type keys: nil (NO) when the class is not loaded or the document holds none.
-    ZNRResource* iTunesLibraryResource() const;
-    bool hasITunesLibraryResource() const { return iTunesLibraryResource() != nullptr; }
-    ZNRResource* addressbookResource() const;
-    bool hasAddressbookResource() const { return addressbookResource() != nullptr; }
-    // The address book the resource read (loading it), or nil.
-    ns::Ref<ns::Object> addressbook() const;
+    // The first resource of the class of that name, which a plug-in brings
+    // (so it is found by name, never linked); nil when the class is not
+    // loaded or the document holds none. The bundle of a data resource class
+    // adds the document's by-name accessors for its kind.
+    ZNRResource* firstResourceOfClassNamed(std::string_view className) const;
 
 protected:
     ZNRDocument();

@@ -118,11 +118,6 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("resourcePath", &ZNRDocument::resourcePath)
         .method("pathForResource:", &ZNRDocument::pathForResource)
         .method("dataForResource:", &ZNRDocument::dataForResource)
-        .method("iTunesLibraryResource", &ZNRDocument::iTunesLibraryResource)
-        .method("hasITunesLibraryResource", &ZNRDocument::hasITunesLibraryResource)
-        .method("addressbookResource", &ZNRDocument::addressbookResource)
-        .method("hasAddressbookResource", &ZNRDocument::hasAddressbookResource)
-        .method("addressbook", &ZNRDocument::addressbook)
         .classMethod(
             "userMergeItemClassNames",
             +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });

@@ -28,14 +28,6 @@ std::string typeOf(const ZNRResource* resource) {
 // A dropped or chosen file is named by its path.
 bool isFilePath(std::string_view name) { return name.starts_with('/') || name.starts_with("~/"); }
 
-// Plug-ins bring these kinds, so they are found by name, never linked.
-ZNRResource* firstResourceOfClassNamed(const ZNRDocument* document, std::string_view className) {
-    auto* kind = metaclassCast<ZNRResource>(Class::named(className));
-    if (!kind) return nullptr;
-    auto resources = document->resourcesOfType(kind->resourceTypeKey());
-    return resources.empty() ? nullptr : resources.front().get();
-}
-
 } // namespace
 
 void ZNRDocument::acceptResourcesOfClass(Class* cls) {
@@ -209,16 +201,9 @@ Ref<Data> ZNRDocument::dataForResource(ZNRResource* resource) const {
     return bytes ? Data::with(*bytes) : nullptr;
 }
 
-ZNRResource* ZNRDocument::iTunesLibraryResource() const {
-    return firstResourceOfClassNamed(this, "ZNRiTunesLibraryResource");
-}
-
-ZNRResource* ZNRDocument::addressbookResource() const {
-    return firstResourceOfClassNamed(this, "ZNRAddressBookResource");
-}
-
-Ref<Object> ZNRDocument::addressbook() const {
-    ZNRResource* resource = addressbookResource();
-    if (!resource || !resource->respondsToSelector(SEL("addressbook"))) return nullptr;
-    return resource->performSelector(SEL("addressbook"));
+ZNRResource* ZNRDocument::firstResourceOfClassNamed(std::string_view className) const {
+    auto* kind = metaclassCast<ZNRResource>(Class::named(className));
+    if (!kind) return nullptr;
+    auto resources = resourcesOfType(kind->resourceTypeKey());
+    return resources.empty() ? nullptr : resources.front().get();
 }

@@ -3,16 +3,9 @@
 // pane's texts (table "ConditionalGroupInspector") and its comparison lists.
 #include "QuiveraUI/QVPlugin.h"
 
-#include <string>
-#include <string_view>
-
-class QVConditionalGroupInspectorPlugin : public QVPlugin {
-    NS_OBJECT(QVConditionalGroupInspectorPlugin, QVPlugin)
-    static void describeClass(ns::ClassBuilder<QVConditionalGroupInspectorPlugin>&) {}
-
-protected:
-    QVConditionalGroupInspectorPlugin() = default;
-};
+QV_PRINCIPAL_CLASS(QVConditionalGroupInspectorPlugin);
 
 // `key` from the bundle's table "ConditionalGroupInspector", the key itself when it has no entry.
-std::string QVConditionalGroupInspectorString(std::string_view key);
+inline std::string QVConditionalGroupInspectorString(std::string_view key) {
+    return QVPluginString<QVConditionalGroupInspectorPlugin>(key, {}, "ConditionalGroupInspector");
+}

@@ -2,16 +2,9 @@
 // The bundle's principal class; its bundle holds the pane's texts.
 #include "QuiveraUI/QVPlugin.h"
 
-#include <string>
-#include <string_view>
-
-class QVMatrixInspectorPlugin : public QVPlugin {
-    NS_OBJECT(QVMatrixInspectorPlugin, QVPlugin)
-    static void describeClass(ns::ClassBuilder<QVMatrixInspectorPlugin>&) {}
-
-protected:
-    QVMatrixInspectorPlugin() = default;
-};
+QV_PRINCIPAL_CLASS(QVMatrixInspectorPlugin);
 
 // `key` from the bundle's default string table (the key itself when missing).
-std::string QVMatrixInspectorString(std::string_view key);
+inline std::string QVMatrixInspectorString(std::string_view key) {
+    return QVPluginString<QVMatrixInspectorPlugin>(key);
+}

@@ -1,13 +1,12 @@
 #include "QVAddressBookMergeTokenSource.h"
 
-#include "QVAddressBookModelInspector.h"
 #include "QVAddressBookPlugin.h"
 
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
-#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Image.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -23,7 +22,8 @@ bool addressBookDocumentHasMasterEntity(ZNRDocument* document) {
 }
 
 KLTModel* addressBookTokensModel() {
-    return QVAddressBookModelOfDocument(QVMergeTokenManager::sharedMergeTokenManager()->currentDocument());
+    ZNRDocument* document = QVMergeTokenManager::sharedMergeTokenManager()->currentDocument();
+    return QVAddressBookDataSource().modelOfDocument(document);
 }
 
 } // namespace
@@ -31,12 +31,13 @@ KLTModel* addressBookTokensModel() {
 void QVAddressBookMergeTokenSource::describeClass(ClassBuilder<QVAddressBookMergeTokenSource>&) {}
 
 Image* QVAddressBookMergeTokenSource::mergeTokenSourceImage() {
-    static Ref<Image> sized = QVAddressBookApplicationImageOfSize(mergeTokenSourceImageSize());
+    static Ref<Image> sized = QVAddressBookDataSource().applicationImageOfSize(mergeTokenSourceImageSize());
     return sized ? sized.get() : QVDatabaseMergeTokenSource::mergeTokenSourceImage();
 }
 
 bool QVAddressBookMergeTokenSource::isValidMergeTokenSourceForDocument(ZNRDocument* document) {
-    return addressBookDocumentHasMasterEntity(document) && document->hasAddressbookResource();
+    return addressBookDocumentHasMasterEntity(document) &&
+           QVAddressBookDataSource().resourceOfDocument(document);
 }
 
 KLTModel* QVAddressBookMergeTokenSource::model() {
@@ -46,7 +47,9 @@ KLTModel* QVAddressBookMergeTokenSource::model() {
 void QVAddressBookGroupMergeTokenSource::describeClass(ClassBuilder<QVAddressBookGroupMergeTokenSource>&) {}
 
 bool QVAddressBookGroupMergeTokenSource::isValidMergeTokenSourceForDocument(ZNRDocument* document) {
-    if (!addressBookDocumentHasMasterEntity(document) || !document->addressbookResource()) return false;
+    if (!addressBookDocumentHasMasterEntity(document) ||
+        !QVAddressBookDataSource().resourceOfDocument(document))
+        return false;
     ZNRBaseReportGroup* group = currentReportGroup();
     return group && group->groupItems().count() > 0;
 }

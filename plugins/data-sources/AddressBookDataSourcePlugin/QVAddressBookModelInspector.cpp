@@ -2,7 +2,6 @@
 
 #include "QVAddressBookPlugin.h"
 
-#include "QuiveraEngineDataResources/ZNRDataResource.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Image.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -13,31 +12,25 @@ using namespace ns;
 
 void QVAddressBookModelInspector::describeClass(ClassBuilder<QVAddressBookModelInspector>&) {}
 
-KLTModel* QVAddressBookModelOfDocument(ZNRDocument* document) {
-    auto* resource = document ? dynamicCast<ZNRDataResource>(document->addressbookResource()) : nullptr;
-    return resource ? resource->model() : nullptr;
-}
-
 bool QVAddressBookModelInspector::isValidInspectorForDocument(ZNRDocument* document) {
-    return document && document->hasAddressbookResource();
+    return QVAddressBookDataSource().resourceOfDocument(document) != nullptr;
 }
 
 Image* QVAddressBookModelInspector::inspectorImage() {
     // Kept: the panel shows the image it is given without holding it.
-    static Ref<Image> sized = QVAddressBookApplicationImageOfSize(inspectorImageSize());
+    static Ref<Image> sized = QVAddressBookDataSource().applicationImageOfSize(inspectorImageSize());
     return sized ? sized.get() : QVDatabaseModelInspector::inspectorImage();
 }
 
 std::string QVAddressBookModelInspector::reportGroupClassName() {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
-    return cls ? cls->reportGroupClassName() : std::string();
+    return QVAddressBookDataSource().reportGroupClassName();
 }
 
 KLTModel* QVAddressBookModelInspector::model() {
-    return QVAddressBookModelOfDocument(currentDocument());
+    return QVAddressBookDataSource().modelOfDocument(currentDocument());
 }
 
 void QVAddressBookModelInspector::revert(Object* sender) {
-    if (ZNRDocument* document = currentDocument()) document->addressbook();
+    if (ZNRResource* book = QVAddressBookDataSource().resourceOfDocument(currentDocument())) book->load();
     QVDatabaseModelInspector::revert(sender);
 }

@@ -21,6 +21,3 @@ class QVAddressBookModelInspector : public QVDatabaseModelInspector {
 protected:
     QVAddressBookModelInspector() = default;
 };
-
-// The model of `document`'s address book resource; nil without one.
-KLTModel* QVAddressBookModelOfDocument(ZNRDocument* document);

@@ -1,16 +1,10 @@
 #pragma once
 // The address book data source's principal class: the bundle whose texts
-// its drop handler shows, the address book application's own picture, and
-// the engine's address book resource class, found only by its name.
+// its drop handler shows; the source itself (the engine's address book
+// class, found only by its name, and the address book application's picture).
 #include "QuiveraUI/QVPlugin.h"
 
-#include "QuiveraEngineDataResources/ZNRDataResource.h"
-
-#include "appkit/Image.h"
-#include "foundation/values/Geometry.h"
-
-#include <string>
-#include <string_view>
+#include "QuiveraUIReporting/QVFileDataSource.h"
 
 class QVAddressBookPlugin : public QVPlugin {
     NS_OBJECT(QVAddressBookPlugin, QVPlugin)
@@ -24,9 +18,8 @@ protected:
     QVAddressBookPlugin() = default;
 };
 
+const QVFileDataSource& QVAddressBookDataSource();
 // `key` from the bundle's default string table (the key itself when missing).
-std::string QVAddressBookString(std::string_view key);
-// The engine's class named "ZNRAddressBookResource"; nil while it is not loaded.
-ZNRDataResource::Meta* QVAddressBookResourceClass();
-// A copy of the application's icon at `size`, or nil.
-ns::Ref<ns::Image> QVAddressBookApplicationImageOfSize(ns::Size size);
+inline std::string QVAddressBookString(std::string_view key) {
+    return QVPluginString<QVAddressBookPlugin>(key);
+}

@@ -26,12 +26,12 @@ void QVAddressBookResourceEditor::describeClass(ClassBuilder<QVAddressBookResour
 }
 
 std::string QVAddressBookResourceEditor::displayName() const {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     return cls ? cls->displayName() : std::string();
 }
 
 void QVAddressBookResourceEditor::revert() {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     ZNRDocument* shown = document();
     std::vector<Ref<ZNRResource>> found;
     if (cls && shown) found = shown->resourcesOfType(cls->resourceTypeKey());
@@ -44,7 +44,7 @@ void QVAddressBookResourceEditor::revertAddressBookResource(ZNRResource* resourc
 }
 
 void QVAddressBookResourceEditor::configureOpenPanel(OpenPanel* panel) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     panel->setCanChooseFiles(true);
     // A folder of cards is an address book as the user's own is.
     panel->setCanChooseDirectories(true);
@@ -68,7 +68,7 @@ bool QVAddressBookResourceEditor::confirmAction(const std::string& button, const
 std::vector<std::string> QVAddressBookResourceEditor::runOpenPanel(const std::string& title,
                                                                   const std::string& directory,
                                                                   const std::string& name) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     Ref<OpenPanel> panel = OpenPanel::openPanel();
     panel->setTitle(title);
     configureOpenPanel(panel.get());
@@ -79,14 +79,14 @@ std::vector<std::string> QVAddressBookResourceEditor::runOpenPanel(const std::st
 }
 
 std::string QVAddressBookResourceEditor::defaultAddressBookPath() const {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     if (!cls) return {};
     const std::string folder = cls->defaultResourceDirectory();
     return QVAddressBookFolderHoldsCards(folder) ? folder : std::string();
 }
 
 void QVAddressBookResourceEditor::addResource(Object*) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown) return;
     const std::string path = defaultAddressBookPath();
@@ -98,7 +98,7 @@ void QVAddressBookResourceEditor::addResource(Object*) {
 }
 
 void QVAddressBookResourceEditor::addResourceFromDirectory(const std::string& directory, const std::string& filename) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown) return;
     for (const std::string& path : runOpenPanel(format("Select %@ to add", cls->displayName()), directory, filename))
@@ -106,7 +106,7 @@ void QVAddressBookResourceEditor::addResourceFromDirectory(const std::string& di
 }
 
 void QVAddressBookResourceEditor::replaceResource(Object*) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown || !resource()) return;
     if (!confirmAction("Replace", format("replace it with another %@.", cls->displayName()), resource())) return;
@@ -115,7 +115,7 @@ void QVAddressBookResourceEditor::replaceResource(Object*) {
 }
 
 void QVAddressBookResourceEditor::updateResource(Object*) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     Ref<ZNRResource> shown(resource());
     if (!cls || !shown) return;
     if (!confirmAction("Update", format("update it with an equivalent %@.", cls->displayName()), shown.get())) return;
@@ -126,7 +126,7 @@ void QVAddressBookResourceEditor::updateResource(Object*) {
 }
 
 void QVAddressBookResourceEditor::removeResource(Object*) {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     ZNRDocument* shown = document();
     // Held while the document lets go of it.
     Ref<ZNRResource> removed(resource());

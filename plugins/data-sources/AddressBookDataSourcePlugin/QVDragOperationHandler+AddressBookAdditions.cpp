@@ -14,21 +14,9 @@
 
 using namespace ns;
 
-namespace {
-
-const std::vector<std::string>* addressBookFileTypes() {
-    // Kept for the process once the engine's class is there to ask.
-    static std::optional<std::vector<std::string>> types;
-    if (!types)
-        if (ZNRDataResource::Meta* cls = QVAddressBookResourceClass()) types = cls->resourceFileTypes();
-    return types ? &*types : nullptr;
-}
-
-} // namespace
-
 bool QVDragOperationHandlerFilenamesAreAddressBookFileTypes(const QVDragOperationHandler* handler,
                                                            const std::vector<std::string>& filenames) {
-    const std::vector<std::string>* types = addressBookFileTypes();
+    const std::vector<std::string>* types = QVAddressBookDataSource().resourceFileTypes();
     return handler && types && !filenames.empty() && handler->filenamesAreFilesOfTypes(filenames, *types);
 }
 
@@ -39,7 +27,7 @@ bool QVDragOperationHandlerIsAddressBookFile(const QVDragOperationHandler* handl
 }
 
 bool QVAddressBookFolderHoldsCards(const std::string& folder) {
-    const std::vector<std::string>* types = addressBookFileTypes();
+    const std::vector<std::string>* types = QVAddressBookDataSource().resourceFileTypes();
     std::error_code error;
     if (!types || !std::filesystem::is_directory(folder, error)) return false;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {

@@ -58,7 +58,7 @@ void QVDraggedAddressBookHandler::deactivateInPageView(ZNRPageView* pageView) {
 }
 
 std::string QVDraggedAddressBookHandler::infoWindowAnnotationString() {
-    ZNRDataResource::Meta* cls = QVAddressBookResourceClass();
+    ZNRDataResource::Meta* cls = QVAddressBookDataSource().resourceClass();
     return format(QVAddressBookString("Add %@"), cls ? cls->displayName() : std::string());
 }
 
@@ -66,7 +66,8 @@ void QVDraggedAddressBookHandler::annotateHighlightForGraphic(ZNRGraphic*, ZNRPa
     annotateHighlightWithInfoWindowInPageView(pageView);
 }
 
-bool QVDraggedAddressBookHandler::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {
+bool QVDraggedAddressBookHandler::performDragOperation(DraggingInfo* info, ZNRDocument* document,
+                                                       ZNRPageEditorView*) {
     std::string path = draggedAddressBookFilename(info);
     if (path.empty() || !document) return false;
     // A document closed before the deposit is not touched.

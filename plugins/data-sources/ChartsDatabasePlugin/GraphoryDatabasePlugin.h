@@ -3,16 +3,9 @@
 // binding shows.
 #include "QuiveraUI/QVPlugin.h"
 
-#include <string>
-#include <string_view>
-
-class GraphoryDatabasePlugin : public QVPlugin {
-    NS_OBJECT(GraphoryDatabasePlugin, QVPlugin)
-    static void describeClass(ns::ClassBuilder<GraphoryDatabasePlugin>& b);
-
-protected:
-    GraphoryDatabasePlugin() = default;
-};
+QV_PRINCIPAL_CLASS(GraphoryDatabasePlugin);
 
 // `key` from the bundle's default string table, `value` when it has none.
-std::string GraphoryString(std::string_view key, std::string_view value = {});
+inline std::string GraphoryString(std::string_view key, std::string_view value = {}) {
+    return QVPluginString<GraphoryDatabasePlugin>(key, value);
+}

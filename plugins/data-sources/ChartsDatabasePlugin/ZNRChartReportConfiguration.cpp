@@ -20,8 +20,7 @@ using namespace ns;
 void ZNRChartReportConfiguration::describeClass(ClassBuilder<ZNRChartReportConfiguration>& b) {
     using T = ZNRChartReportConfiguration;
     b.classMethod("configureReportingForReportGroup:chart:", &T::configureReportingForReportGroup)
-        .classMethod("selectedChartMergeTokensForReportGroup:",
-                     +[](ZNRBaseReportGroup* group) { return Array::with(T::selectedChartMergeTokensForReportGroup(group)); })
+        .classMethod("selectedChartMergeTokensForReportGroup:", &T::selectedChartMergeTokensForReportGroup)
         .classMethod("chooserControllerHasValidSelection:", &T::chooserControllerHasValidSelection);
 }
 

@@ -3,16 +3,9 @@
 // the palette button's image.
 #include "QuiveraUI/QVPlugin.h"
 
-#include <string>
-#include <string_view>
-
-class QVExpressionTokensPlugin : public QVPlugin {
-    NS_OBJECT(QVExpressionTokensPlugin, QVPlugin)
-    static void describeClass(ns::ClassBuilder<QVExpressionTokensPlugin>&) {}
-
-protected:
-    QVExpressionTokensPlugin() = default;
-};
+QV_PRINCIPAL_CLASS(QVExpressionTokensPlugin);
 
 // `key` from the bundle's default string table, else `fallback`.
-std::string QVExpressionTokensString(std::string_view key, std::string_view fallback = {});
+inline std::string QVExpressionTokensString(std::string_view key, std::string_view fallback = {}) {
+    return QVPluginString<QVExpressionTokensPlugin>(key, fallback);
+}

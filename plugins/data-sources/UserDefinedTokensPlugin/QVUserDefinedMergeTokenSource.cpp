@@ -46,8 +46,7 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
                browserKeySearchAgentInspectorTitle)
         .method("userMergeItemsDirectory",
                 +[](const QVUserDefinedMergeTokenSource*) { return QVUserDefinedMergeTokenSource::userMergeItemsDirectory(); })
-        .method("reloadMergeTokenWithName:",
-                +[](QVUserDefinedMergeTokenSource* self, const std::string& name) { self->reloadMergeTokenWithName(name); })
+        .method("reloadMergeTokenWithName:", &QVUserDefinedMergeTokenSource::reloadMergeTokenWithName)
         .method("selectMergeTokenWithName:",
                 +[](QVUserDefinedMergeTokenSource* self, String* name) {
                     self->selectMergeTokenWithName(name ? std::optional<std::string>(name->string()) : std::nullopt);

@@ -3,17 +3,10 @@
 // display names of the value classes.
 #include "QuiveraUI/QVPlugin.h"
 
-#include <string>
-#include <string_view>
-
-class QVUserDefinedMergeTokenSourcePlugin : public QVPlugin {
-    NS_OBJECT(QVUserDefinedMergeTokenSourcePlugin, QVPlugin)
-    static void describeClass(ns::ClassBuilder<QVUserDefinedMergeTokenSourcePlugin>&) {}
-
-protected:
-    QVUserDefinedMergeTokenSourcePlugin() = default;
-};
+QV_PRINCIPAL_CLASS(QVUserDefinedMergeTokenSourcePlugin);
 
 // `key` from the bundle's string table `table` (default: the default table);
 // the key itself when missing.
-std::string QVUserDefinedTokensString(std::string_view key, std::string_view table = "");
+inline std::string QVUserDefinedTokensString(std::string_view key, std::string_view table = "") {
+    return QVPluginString<QVUserDefinedMergeTokenSourcePlugin>(key, {}, table);
+}

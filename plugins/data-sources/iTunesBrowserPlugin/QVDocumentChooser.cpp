@@ -1,5 +1,7 @@
 #include "QVDocumentChooser.h"
 
+#include "QViTunesBrowserPlugin.h"
+
 #include "ZNRDocument+SelectedByiTunesBrowser.h"
 
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
@@ -12,6 +14,7 @@
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Cell+FirstResponder.h"
+#include "appkit/Nib.h"
 #include "appkit/Panel.h"
 #include "appkit/SelectorCall.h"
 #include "appkit/TableColumn.h"
@@ -47,7 +50,7 @@ QVDocumentChooser::QVDocumentChooser() {
     configureCheckBoxTable();
     revertOKButton();
     if (documentsTable_) {
-        documentsTable_->setDoubleAction(SEL("doubleClicked:"));
+        documentsTable_->setDoubleAction(NS_ACTION(QVDocumentChooser::doubleClicked).selector());
         documentsTable_->setTarget(this);
     }
 }
@@ -92,7 +95,7 @@ void QVDocumentChooser::clearSelectedByiTunesBrowser() {
 void QVDocumentChooser::setMainSelectedByiTunesBrowser() {
     ZNRDocument* current = ZNRDocumentController::sharedDocumentController()->currentDocument();
     for (const auto& document : documents_)
-        if (document.get() == current && current->iTunesLibraryResource() &&
+        if (document.get() == current && current->firstResourceOfClassNamed(QViTunesLibraryResourceClassName) &&
             !ZNRDocumentMasterEntityName(current).empty())
             ZNRDocumentSetSelectedByiTunesBrowser(current, true);
 }
@@ -149,12 +152,13 @@ void QVDocumentChooser::setObjectValue(TableView*, Object* value, TableColumn* c
     auto* identifier = column ? dynamicCast<String>(column->identifier()) : nullptr;
     if (!document || !identifier || identifier->string() != "print") return;
     // Only documents that hold a library can be ticked.
-    if (!document->iTunesLibraryResource()) return;
+    if (!document->firstResourceOfClassNamed(QViTunesLibraryResourceClassName)) return;
     ZNRDocumentSetSelectedByiTunesBrowser(document, value && fromObject<bool>(value));
     revertOKButton();
 }
 
 void QVDocumentChooser::willDisplayCell(TableView*, Cell* cell, TableColumn*, int row) {
     ZNRDocument* document = documentAt(row);
-    if (cell) cell->setEnabled(document && document->iTunesLibraryResource());
+    if (cell)
+        cell->setEnabled(document && document->firstResourceOfClassNamed(QViTunesLibraryResourceClassName));
 }

@@ -59,12 +59,12 @@ void buildDocumentChooserNib(NibBuilder& nib) {
     ok->setTitle(QViTunesBrowserString("OK"));
     ok->setKeyEquivalent("\r");
     ok->setTarget(owner);
-    ok->setAction(SEL("okButtonHit:"));
+    ok->setAction(NS_ACTION(QVDocumentChooser::okButtonHit).selector());
     Ref<Button> cancel = make<Button>(Rect{{266, 14}, {84, 28}});
     cancel->setTitle(QViTunesBrowserString("Cancel"));
     cancel->setKeyEquivalent("\x1b");
     cancel->setTarget(owner);
-    cancel->setAction(SEL("cancel:"));
+    cancel->setAction(NS_ACTION(QVDocumentChooser::cancel).selector());
     for (View* view : {static_cast<View*>(advice.get()), static_cast<View*>(scroll.get()),
                        static_cast<View*>(ok.get()), static_cast<View*>(cancel.get())})
         content->addSubview(view);

@@ -35,3 +35,5 @@ private:
 std::string QViTunesBrowserString(std::string_view key);
 // The plug-in's bundle, where its images and sample documents are.
 ns::Bundle* QViTunesBrowserBundle();
+// The engine's music library class, found by this name (never linked).
+inline constexpr const char* QViTunesLibraryResourceClassName = "ZNRiTunesLibraryResource";

@@ -54,7 +54,7 @@ Ref<Array> printingObjectsOf(const std::vector<Ref<Object>>& objects) { return A
 int QViTunesController::numberOfDocumentsWithiTunesResource() const {
     int count = 0;
     for (const auto& document : ZNRDocumentController::sharedDocumentController()->engineDocuments())
-        if (document->iTunesLibraryResource()) ++count;
+        if (document->firstResourceOfClassNamed(QViTunesLibraryResourceClassName)) ++count;
     return count;
 }
 
@@ -72,7 +72,8 @@ void QViTunesController::mergeReports(Object*) {
     if (n == 1) {
         // The one that holds the library, even when another document is current.
         for (const auto& document : documents)
-            if (document->iTunesLibraryResource()) return printMergeWithDocument(document.get());
+            if (document->firstResourceOfClassNamed(QViTunesLibraryResourceClassName))
+                return printMergeWithDocument(document.get());
         return;
     }
     QVDocumentChooser* chooser = documentChooser();
@@ -228,9 +229,9 @@ void QViTunesController::qvdocOpenPanelDidEnd(OpenPanel* panel, int returnCode, 
 void QViTunesController::setupiTunesLibraryResourceForDocument(ZNRDocument* document) {
     if (!document || !tunesFilePicker_) return;
     std::string path = path::expandingTilde(tunesFilePicker_->titleOfSelectedItem());
-    if (ZNRResource* resource = document->iTunesLibraryResource()) {
+    if (ZNRResource* resource = document->firstResourceOfClassNamed(QViTunesLibraryResourceClassName)) {
         resource->updateResourcePath(path);
-    } else if (auto* kind = metaclassCast<ZNRResource>(Class::named("ZNRiTunesLibraryResource"))) {
+    } else if (auto* kind = metaclassCast<ZNRResource>(Class::named(QViTunesLibraryResourceClassName))) {
         document->resourceWithNameOfTypeCreate(path, kind->resourceTypeKey(), true, true);
     }
     refreshReportingInfo();

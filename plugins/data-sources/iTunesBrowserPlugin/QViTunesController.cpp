@@ -31,6 +31,7 @@
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Cell+FirstResponder.h"
+#include "appkit/Nib.h"
 #include "appkit/OpenPanel.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/TableColumn.h"
@@ -203,7 +204,7 @@ void QViTunesController::setUp() {
     setSelectionChangeNotificationEnabled(false);
     if (nextStepButton_) {
         nextStepButton_->setTarget(this);
-        nextStepButton_->setAction(SEL("mergeReports:"));
+        nextStepButton_->setAction(NS_ACTION(QViTunesController::mergeReports).selector());
         nextStepButton_->setTitle(QViTunesBrowserString("Print"));
     }
     TableView* tops[] = {playlistsTable_.get(), genresTable_.get(), artistsTable_.get(), albumsTable_.get()};
@@ -238,7 +239,7 @@ void QViTunesController::setUp() {
         songsTable_->setGridStyleMask(grid);
         songsTable_->setIntercellSpacing({6, 3});
         songsTable_->setTarget(this);
-        songsTable_->setDoubleAction(SEL("songsTableDoubleClicked:"));
+        songsTable_->setDoubleAction(NS_ACTION(QViTunesController::songsTableDoubleClicked).selector());
         if (TableColumn* time = songsTable_->tableColumnWithIdentifier(String::with("time").get()))
             time->dataCell()->setFormatter(timeFormatter.get());
         // Sorting by a header leaves the keyboard with the table.
@@ -250,7 +251,7 @@ void QViTunesController::setUp() {
         if (table) table->setTarget(this);
     if (clearSongSelection_) {
         clearSongSelection_->setTarget(this);
-        clearSongSelection_->setAction(SEL("clearSongSelection:"));
+        clearSongSelection_->setAction(NS_ACTION(QViTunesController::clearSongSelection).selector());
         clearSongSelection_->setEnabled(false);
     }
     timeIntervalFormatter_ = make<KLTTimeIntervalHoursFormatter>();

@@ -67,7 +67,7 @@ void buildTunesNib(NibBuilder& nib) {
 
     Ref<PopUpButton> picker = PopUpButton::withFrame(Rect{{10, 566}, {470, 26}}, false);
     picker->setTarget(owner);
-    picker->setAction(SEL("loadTunes:"));
+    picker->setAction(NS_ACTION(QViTunesController::loadTunes).selector());
     picker->setAutoresizingMask(ViewMinYMargin);
     Ref<TextField> searchLabel =
         QVMakePaneLabel(Rect{{630, 568}, {64, 20}}, QViTunesBrowserString("Search:"), TextAlignment::Right);
@@ -100,7 +100,7 @@ void buildTunesNib(NibBuilder& nib) {
     Ref<Button> open = make<Button>(Rect{{160, 8}, {140, 28}});
     open->setTitle(QViTunesBrowserString("Open Report..."));
     open->setTarget(owner);
-    open->setAction(SEL("openDocument:"));
+    open->setAction(NS_ACTION(QViTunesController::openDocument).selector());
     Ref<TextField> reporting = QVMakePaneLabel(Rect{{600, 4}, {190, 34}}, "", TextAlignment::Right);
     reporting->setAutoresizingMask(ViewMinXMargin);
     // The two lines change as the user selects: each paints its own background.
@@ -123,7 +123,7 @@ void buildTunesNib(NibBuilder& nib) {
     showAll->setButtonType(SwitchButton);
     showAll->setTitle(QViTunesBrowserString("Show every file"));
     showAll->setTarget(owner);
-    showAll->setAction(SEL("setSavePanelAccessoryShowAllTypes:"));
+    showAll->setAction(NS_ACTION(QViTunesController::setSavePanelAccessoryShowAllTypes).selector());
     accessory->addSubview(showAll.get());
     nib.add(accessory);
 

@@ -25,7 +25,7 @@ struct ITunesLibraryFileKinds {
 const ITunesLibraryFileKinds* iTunesLibraryFileKinds() {
     static std::optional<ITunesLibraryFileKinds> kinds;
     if (!kinds)
-        if (ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass())
+        if (ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass())
             kinds = ITunesLibraryFileKinds{cls->resourceFileTypes(), cls->defaultResourceFilenames()};
     return kinds ? &*kinds : nullptr;
 }

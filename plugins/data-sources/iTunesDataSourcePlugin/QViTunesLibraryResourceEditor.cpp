@@ -29,12 +29,12 @@ void QViTunesLibraryResourceEditor::describeClass(ClassBuilder<QViTunesLibraryRe
 }
 
 std::string QViTunesLibraryResourceEditor::displayName() const {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     return cls ? cls->displayName() : std::string();
 }
 
 void QViTunesLibraryResourceEditor::revert() {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     ZNRDocument* shown = document();
     std::vector<Ref<ZNRResource>> resources;
     if (cls && shown) resources = shown->resourcesOfType(cls->resourceTypeKey());
@@ -52,12 +52,12 @@ void QViTunesLibraryResourceEditor::rebuildActionPullDownModifySection(PopUpButt
 }
 
 std::vector<std::string> QViTunesLibraryResourceEditor::possibleFilenames() const {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     return cls ? cls->possibleResourceFilenames() : std::vector<std::string>{};
 }
 
 void QViTunesLibraryResourceEditor::configureOpenPanel(OpenPanel* panel, const std::vector<std::string>&) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     panel->setCanChooseFiles(true);
     panel->setCanChooseDirectories(false);
     panel->setTreatsFilePackagesAsDirectories(false);
@@ -82,7 +82,7 @@ bool QViTunesLibraryResourceEditor::confirmAction(const std::string& button, con
 std::vector<std::string> QViTunesLibraryResourceEditor::runOpenPanel(const std::string& title,
                                                                     const std::string& directory,
                                                                     const std::string& name) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     Ref<OpenPanel> panel = OpenPanel::openPanel();
     panel->setTitle(title);
     configureOpenPanel(panel.get(), possibleFilenames());
@@ -92,7 +92,7 @@ std::vector<std::string> QViTunesLibraryResourceEditor::runOpenPanel(const std::
 }
 
 void QViTunesLibraryResourceEditor::addResource(Object*) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown) return;
     const std::vector<std::string> possibles = possibleFilenames();
@@ -108,7 +108,7 @@ void QViTunesLibraryResourceEditor::addResource(Object*) {
 }
 
 void QViTunesLibraryResourceEditor::replaceResource(Object*) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     ZNRDocument* shown = document();
     if (!cls || !shown || !resource()) return;
     if (!confirmAction("Replace", format(QViTunesString("replace it with another %@."), cls->displayName()), resource()))
@@ -121,7 +121,7 @@ void QViTunesLibraryResourceEditor::replaceResource(Object*) {
 }
 
 void QViTunesLibraryResourceEditor::updateResource(Object*) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     Ref<ZNRResource> shown(resource());
     if (!cls || !shown || !document()) return;
     if (!confirmAction("Update", format(QViTunesString("update it with an equivalent %@."), cls->displayName()),
@@ -138,7 +138,7 @@ void QViTunesLibraryResourceEditor::updateResource(Object*) {
 }
 
 void QViTunesLibraryResourceEditor::removeResource(Object*) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     ZNRDocument* shown = document();
     // Held while the document lets go of it.
     Ref<ZNRResource> removed(resource());
@@ -149,7 +149,7 @@ void QViTunesLibraryResourceEditor::removeResource(Object*) {
 }
 
 void QViTunesLibraryResourceEditor::useCurrentLibrary(Object*) {
-    ZNRDataResource::Meta* cls = QViTunesLibraryResourceClass();
+    ZNRDataResource::Meta* cls = QViTunesDataSource().resourceClass();
     Ref<ZNRResource> shown(resource());
     if (!cls || !shown || !document()) return;
     if (!confirmAction("Always use current", format(QViTunesString("always use your current %@"), cls->displayName()),

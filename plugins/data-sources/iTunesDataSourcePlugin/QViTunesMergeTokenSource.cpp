@@ -1,13 +1,12 @@
 #include "QViTunesMergeTokenSource.h"
 
-#include "QViTunesModelInspector.h"
 #include "QViTunesPlugin.h"
 
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 
+#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
-#include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Image.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -19,11 +18,13 @@ using namespace ns;
 namespace {
 
 bool iTunesTokensValidForDocument(ZNRDocument* document) {
-    return document && !ZNRDocumentMasterEntityName(document).empty() && document->hasITunesLibraryResource();
+    return document && !ZNRDocumentMasterEntityName(document).empty() &&
+           QViTunesDataSource().resourceOfDocument(document);
 }
 
 KLTModel* iTunesTokensModel() {
-    return QViTunesModelOfDocument(QVMergeTokenManager::sharedMergeTokenManager()->currentDocument());
+    ZNRDocument* document = QVMergeTokenManager::sharedMergeTokenManager()->currentDocument();
+    return QViTunesDataSource().modelOfDocument(document);
 }
 
 } // namespace
@@ -35,7 +36,7 @@ std::string QViTunesMergeTokenSource::mergeTokenSourceDisplayName() const {
 }
 
 Image* QViTunesMergeTokenSource::mergeTokenSourceImage() {
-    static Ref<Image> sized = QViTunesApplicationImageOfSize(mergeTokenSourceImageSize());
+    static Ref<Image> sized = QViTunesDataSource().applicationImageOfSize(mergeTokenSourceImageSize());
     return sized ? sized.get() : QVDatabaseMergeTokenSource::mergeTokenSourceImage();
 }
 

@@ -20,6 +20,3 @@ class QViTunesModelInspector : public QVDatabaseModelInspector {
 protected:
     QViTunesModelInspector() = default;
 };
-
-// The model of `document`'s library resource; nil without one.
-KLTModel* QViTunesModelOfDocument(ZNRDocument* document);

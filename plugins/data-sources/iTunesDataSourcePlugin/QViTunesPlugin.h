@@ -1,16 +1,10 @@
 #pragma once
-// The music-library data source's principal class: the bundle whose texts
-// the data source shows, the music player's own picture, and the engine's
-// library resource class, which the bundle only ever finds by its name.
+// The music library data source's principal class: the bundle whose texts
+// its pieces show; the source itself (the engine's library class, found
+// only by its name, and the music player's picture).
 #include "QuiveraUI/QVPlugin.h"
 
-#include "QuiveraEngineDataResources/ZNRDataResource.h"
-
-#include "appkit/Image.h"
-#include "foundation/values/Geometry.h"
-
-#include <string>
-#include <string_view>
+#include "QuiveraUIReporting/QVFileDataSource.h"
 
 class QViTunesPlugin : public QVPlugin {
     NS_OBJECT(QViTunesPlugin, QVPlugin)
@@ -24,9 +18,8 @@ protected:
     QViTunesPlugin() = default;
 };
 
+const QVFileDataSource& QViTunesDataSource();
 // `key` from the bundle's default string table (the key itself when missing).
-std::string QViTunesString(std::string_view key);
-// The engine's class named "ZNRiTunesLibraryResource"; nil while it is not loaded.
-ZNRDataResource::Meta* QViTunesLibraryResourceClass();
-// A copy of the player's icon at `size`, or nil.
-ns::Ref<ns::Image> QViTunesApplicationImageOfSize(ns::Size size);
+inline std::string QViTunesString(std::string_view key) {
+    return QVPluginString<QViTunesPlugin>(key);
+}

@@ -81,7 +81,7 @@ std::optional<SavedLibrary> savedLibrary(const fs::path& document) {
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     std::string error;
     if (!ZNRDocumentPackage::read(saved.get(), document.string(), &error)) return std::nullopt;
-    ZNRResource* library = saved->iTunesLibraryResource();
+    ZNRResource* library = saved->firstResourceOfClassNamed("ZNRiTunesLibraryResource");
     if (!library) return std::nullopt;
     return SavedLibrary{library->resourceName(), library->resourcePath(),
                         ns::fromObject<bool>(library->performSelector("useRecentLibraryPath").get())};

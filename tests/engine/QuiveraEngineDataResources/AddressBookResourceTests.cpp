@@ -54,15 +54,15 @@ TEST_F(AddressBookResourceTest, TheBookIsFoundByNameReadAndDescribedByAModelItsR
     ASSERT_NE(groupClass, nullptr);
     EXPECT_TRUE(groupClass->isSubclassOfClass(ZNRDataResourceReportGroup::classObject()));
 
-    EXPECT_EQ(document_->addressbook(), nullptr);
+    EXPECT_EQ(document_->performSelector(SEL("addressbook")), nullptr);
     std::string path = folder_ / "AddressBook.vcf";
     writeFile(path, cards);
     ZNRDataResource* resource = attach(document_, path);
     ASSERT_NE(resource, nullptr);
-    EXPECT_EQ(document_->addressbookResource(), resource);
+    EXPECT_EQ(document_->performSelector(SEL("addressbookResource")).get(), resource);
     EXPECT_TRUE(fromObject<bool>(document_->performSelector(SEL("hasAddressbookResource")).get()));
-    EXPECT_FALSE(document_->hasITunesLibraryResource());
-    Ref<Object> book = document_->addressbook();
+    EXPECT_EQ(document_->firstResourceOfClassNamed("ZNRiTunesLibraryResource"), nullptr);
+    Ref<Object> book = document_->performSelector(SEL("addressbook"));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->isa()->name(), "ABAddressBook");
 
@@ -104,7 +104,7 @@ TEST_F(AddressBookResourceTest, AMissingOrUnreadableBookIsRefusedClearly) {
         if (!c.contents.empty()) writeFile(path, c.contents);
         ZNRDataResource* resource = attach(document, path);
         ASSERT_NE(resource, nullptr);
-        EXPECT_EQ(document->addressbook(), nullptr);
+        EXPECT_EQ(document->performSelector(SEL("addressbook")), nullptr);
         EXPECT_TRUE(resource->loadAttemptFailed());
         EXPECT_NE(resource->loadError().find(c.reason), std::string::npos) << resource->loadError();
         EXPECT_NE(resource->loadError().find(path), std::string::npos) << "the error names the file";

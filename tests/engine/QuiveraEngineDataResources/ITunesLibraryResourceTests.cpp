@@ -84,11 +84,11 @@ TEST_F(ITunesLibraryResourceTest, ThePluginOffersTheKindToNewDocumentsAndItIsFou
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(stringsOf(names.get()), std::vector<std::string>{libraryName});
 
-    EXPECT_FALSE(document_->hasITunesLibraryResource());
+    EXPECT_FALSE(fromObject<bool>(document_->performSelector(SEL("hasITunesLibraryResource")).get()));
     std::string path = writeLibrary(smallLibrary(), folder_.path());
     ZNRDataResource* resource = attach(path);
     ASSERT_NE(resource, nullptr);
-    EXPECT_EQ(document_->iTunesLibraryResource(), resource);
+    EXPECT_EQ(document_->performSelector(SEL("iTunesLibraryResource")).get(), resource);
     EXPECT_TRUE(fromObject<bool>(document_->performSelector(SEL("hasITunesLibraryResource")).get()));
     // A dropped file is referenced where it lies, never copied into the document.
     EXPECT_FALSE(resource->isLocal());
@@ -96,7 +96,7 @@ TEST_F(ITunesLibraryResourceTest, ThePluginOffersTheKindToNewDocumentsAndItIsFou
     // One library per document: a second file is refused.
     EXPECT_EQ(attach(writeLibrary(smallLibrary(), folder_ / "other")), nullptr);
     EXPECT_EQ(document_->resourcesOfType(kind_->resourceTypeKey()).size(), 1u);
-    EXPECT_FALSE(document_->hasAddressbookResource());
+    EXPECT_EQ(document_->firstResourceOfClassNamed("ZNRAddressBookResource"), nullptr);
 }
 
 TEST_F(ITunesLibraryResourceTest, TheModelDescribesTheLibraryAndItsRecordsAnswerEveryKey) {
@@ -205,7 +205,8 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     EXPECT_EQ(resource->recordsForEntityName("Track").size(), 1u) << "read again from the current library";
     undo->undo();
     EXPECT_EQ(resource->recordsForEntityName("Track").size(), 3u);
-    EXPECT_EQ(document_->iTunesLibraryResource(), resource) << "undoing the step leaves the library attached";
+    EXPECT_EQ(document_->firstResourceOfClassNamed(libraryKindName), resource)
+        << "undoing the step leaves the library attached";
 
     ASSERT_NE(addMasterGroup(document_, kind_, "Track", "name"), nullptr);
 
@@ -214,7 +215,7 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_TRUE(ZNRDocumentPackage::write(document_, package, &error)) << error;
     ZNRDocument* reopened = newDocument();
     ASSERT_TRUE(ZNRDocumentPackage::read(reopened, package, &error)) << error;
-    ZNRResource* kept = reopened->iTunesLibraryResource();
+    ZNRResource* kept = reopened->firstResourceOfClassNamed(libraryKindName);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->resourcePath(), ownPath);
     EXPECT_FALSE(kept->isLocal());
@@ -225,8 +226,9 @@ TEST_F(ITunesLibraryResourceTest, FollowingTheCurrentLibraryIsUndoableAndThePack
     ASSERT_TRUE(ZNRDocumentPackage::write(document_, package, &error)) << error;
     ZNRDocument* following = newDocument();
     ASSERT_TRUE(ZNRDocumentPackage::read(following, package, &error)) << error;
-    ASSERT_NE(following->iTunesLibraryResource(), nullptr);
-    EXPECT_TRUE(fromObject<bool>(following->iTunesLibraryResource()->performSelector(SEL("useRecentLibraryPath")).get()));
+    ASSERT_NE(following->firstResourceOfClassNamed(libraryKindName), nullptr);
+    EXPECT_TRUE(fromObject<bool>(
+        following->firstResourceOfClassNamed(libraryKindName)->performSelector(SEL("useRecentLibraryPath")).get()));
     EXPECT_EQ(mergedText(following, "Track", {"name"}), "Naima\n");
     std::filesystem::remove_all(homeDirectory() + "/Music");
 }

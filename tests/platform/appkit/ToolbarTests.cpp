@@ -236,6 +236,8 @@ TEST(ToolbarView, ItemsAreLaidOutInTheWindowWithTheirLabelsModesAndOverflow) {
     ASSERT_EQ(t.strip()->overflowItems().size(), 3u);
     ns::PopUpButton* overflow = t.strip()->overflowButton();
     EXPECT_FALSE(overflow->isHidden());
+    EXPECT_EQ(overflow->numberOfItems(), 1) << "listed only as the pull-down opens, not at each layout";
+    overflow->menu()->update();
     EXPECT_EQ(overflow->itemAtIndex(1)->title(), "Open");
     overflow->selectItemAtIndex(1);
     t.strip()->overflowItemChosen(overflow);
@@ -412,13 +414,17 @@ TEST(ToolbarView, TheOverflowPullDownOffersAPopUpsChoicesAndASubmenusItems) {
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->overflowItems().size(), 2u);
     ns::PopUpButton* overflow = strip->overflowButton();
+    // A choice the item's pop-up gains after the layout is offered as well.
+    auto* scale = ns::dynamicCast<ns::PopUpButton>(strip->overflowItems().front()->view());
+    ASSERT_NE(scale, nullptr);
+    scale->addItemWithTitle("400%");
     overflow->menu()->update();
     std::vector<std::string> entries;
     for (const auto& item : overflow->menu()->items())
         entries.push_back((item->isEnabled() ? "" : "(off) ") + std::string(item->indentationLevel(), ' ') +
                           item->title());
     // The pull-down's own heading comes first, then each item's label heading its choices.
-    EXPECT_EQ(entries, (std::vector<std::string>{"(off) \u00BB", "(off) Scale", " 50%", " 100%", " 200%",
+    EXPECT_EQ(entries, (std::vector<std::string>{"(off) \u00BB", "(off) Scale", " 50%", " 100%", " 200%", " 400%",
                                                  "(off) Pages", " First", " Last"}));
 
     // The user clicks the button and chooses, as the display's menu tracking answers.
