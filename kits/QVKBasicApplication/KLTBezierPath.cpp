@@ -60,7 +60,7 @@ float KLTBezierPath::deviceHairlineWidth() {
     ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
     if (!context) return 1;
     double dx = 1, dy = 0;
-    cairo_device_to_user_distance(context->graphicsPort(), &dx, &dy);
+    cairo_device_to_user_distance(context->portKeepingState(), &dx, &dy);
     double width = std::hypot(dx, dy);
     return width > 0 && std::isfinite(width) ? static_cast<float>(width) : 1.0f;
 }

@@ -61,7 +61,7 @@ void AttributedString::drawAtPoint(Point point) const {
     if (!context || text_.empty()) return;
     if (context->logsOperations()) context->logOperation("drawString", {string(), StringFromPoint(point), fontText(this)});
     TextLayout layout(this, 0);
-    bool up = TextLayout::userSpacePointsUp(context->graphicsPort());
+    bool up = TextLayout::userSpacePointsUp(context->portKeepingState());
     Point topLeft = up ? Point{point.x, point.y + layout.size().height} : point;
     paintLayout(context, layout, topLeft, nullptr);
 }
@@ -71,7 +71,7 @@ void drawTextLayoutInRect(const AttributedString* text, const TextLayout& layout
     if (!context) return;
     if (context->logsOperations())
         context->logOperation("drawString", {text->string(), StringFromRect(rect), fontText(text)});
-    bool up = TextLayout::userSpacePointsUp(context->graphicsPort());
+    bool up = TextLayout::userSpacePointsUp(context->portKeepingState());
     Point topLeft = up ? Point{rect.origin.x, MaxY(rect)} : rect.origin;
     paintLayout(context, layout, topLeft, &rect);
 }

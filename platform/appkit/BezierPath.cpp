@@ -522,7 +522,7 @@ void BezierPath::strokeWithLineSettingsOf(const BezierPath* settings) const {
                                              numberText(settings->lineWidth_)});
     // The port's own line settings are put back after, without saving the
     // whole graphics state (clip included) for every stroke.
-    cairo_t* cr = context->graphicsPort();
+    cairo_t* cr = context->portKeepingState();
     const double width = cairo_get_line_width(cr), miter = cairo_get_miter_limit(cr), tolerance = cairo_get_tolerance(cr);
     const cairo_line_cap_t cap = cairo_get_line_cap(cr);
     const cairo_line_join_t join = cairo_get_line_join(cr);

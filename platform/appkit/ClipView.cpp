@@ -69,7 +69,7 @@ void scrollMovingDrawnPixels(ClipView* clip, Point origin) {
         clip->setBoundsOrigin(origin);
         return;
     }
-    cairo_t* cr = GraphicsContext::currentContext()->graphicsPort();
+    cairo_t* cr = GraphicsContext::currentContext()->portKeepingState();
     cairo_surface_t* surface = movablePixelsOf(cr);
     cairo_matrix_t m{};
     double x0 = MinX(before), y0 = MinY(before), x1 = MaxX(before), y1 = MaxY(before);
@@ -87,7 +87,7 @@ void scrollMovingDrawnPixels(ClipView* clip, Point origin) {
     clip->setBoundsOrigin(origin);
     if (!surface || !clip->lockFocusIfCanDraw()) return;
     double toX = oldOrigin.x, toY = oldOrigin.y;
-    cairo_user_to_device(GraphicsContext::currentContext()->graphicsPort(), &toX, &toY);
+    cairo_user_to_device(GraphicsContext::currentContext()->portKeepingState(), &toX, &toY);
     clip->unlockFocus();
 
     const double dx = toX - fromX, dy = toY - fromY;

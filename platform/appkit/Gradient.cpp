@@ -125,7 +125,7 @@ void Gradient::fillClipped(GraphicsContext* context, const std::function<void(ca
                            cairo_pattern_t* pattern) const {
     addStops(pattern);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_t* port = context->graphicsPort();
+    cairo_t* port = context->portKeepingState();
     cairo_save(port);
     cairo_new_path(port);
     clip(port);

@@ -261,21 +261,54 @@ void GraphicsContext::restoreGraphicsState() {
 }
 
 void GraphicsContext::saveState() {
-    cairo_save(cr_);
-    State copy = state();
-    for (void* pattern : {copy.fillPattern, copy.strokePattern})
-        if (pattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(pattern));
-    states_.push_back(std::move(copy));
+    ++states_.back().pendingSaves;
+    ++depth_;
     if (logging_) logOperation("saveGraphicsState", {});
 }
 
 void GraphicsContext::restoreState() {
-    if (states_.size() < 2)
+    if (depth_ == 0)
         raise(NSInternalInconsistencyException, "restoreGraphicsState without a matching saveGraphicsState");
-    releasePatterns(states_.back());
-    states_.pop_back();
-    cairo_restore(cr_);
+    --depth_;
+    State& top = states_.back();
+    if (top.pendingSaves > 0) {
+        --top.pendingSaves;
+    } else {
+        const bool cairoSaved = top.cairoSaved;
+        releasePatterns(top);
+        states_.pop_back();
+        if (cairoSaved) cairo_restore(cr_);
+    }
     if (logging_) logOperation("restoreGraphicsState", {});
+}
+
+GraphicsContext::State& GraphicsContext::changedState() {
+    if (states_.back().pendingSaves == 0) return states_.back();
+    --states_.back().pendingSaves;
+    State copy = states_.back();
+    copy.pendingSaves = 0;
+    copy.cairoSaved = false;
+    for (void* pattern : {copy.fillPattern, copy.strokePattern})
+        if (pattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(pattern));
+    states_.push_back(std::move(copy));
+    return states_.back();
+}
+
+cairo_t* GraphicsContext::changedPort() {
+    State& current = changedState();
+    // The first state is the context's own: nothing restores to before it.
+    if (!current.cairoSaved && states_.size() > 1) {
+        cairo_save(cr_);
+        current.cairoSaved = true;
+    }
+    return cr_;
+}
+
+cairo_t* GraphicsContext::graphicsPort() { return changedPort(); }
+
+void GraphicsContext::resetTransform() {
+    changedPort();
+    resetBaseTransform();
 }
 
 void GraphicsContext::releasePattern(void*& pattern) {
@@ -290,7 +323,19 @@ void GraphicsContext::releasePatterns(State& s) {
 
 void GraphicsContext::setCompositingOperation(CompositingOperation operation) {
     cairoOperatorFor(operation); // raises for values outside the list
-    state().operation = operation;
+    if (state().operation != operation) changedState().operation = operation;
+}
+
+void GraphicsContext::setImageInterpolation(ImageInterpolation interpolation) {
+    if (state().interpolation != interpolation) changedState().interpolation = interpolation;
+}
+
+void GraphicsContext::setShadow(std::optional<ShadowState> shadow) {
+    if (shadow || state().shadow) changedState().shadow = std::move(shadow);
+}
+
+void GraphicsContext::setFocusRingStyle(FocusRingPlacement placement) {
+    if (state().focusRing != placement) changedState().focusRing = placement;
 }
 
 int GraphicsContext::cairoFilter() const {
@@ -305,32 +350,41 @@ int GraphicsContext::cairoFilter() const {
 }
 
 void GraphicsContext::setShouldAntialias(bool flag) {
-    state().antialias = flag;
-    cairo_set_antialias(cr_, flag ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    if (state().antialias == flag) return;
+    cairo_set_antialias(changedPort(), flag ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    changedState().antialias = flag;
 }
 
 void GraphicsContext::setFillColor(RGBA color, std::string description) {
-    releasePattern(state().fillPattern);
-    state().fill = color;
-    state().fillName = std::move(description);
-    state().fillDescriber = nullptr;
+    State& s = changedState();
+    releasePattern(s.fillPattern);
+    s.fill = color;
+    s.fillName = std::move(description);
+    s.fillDescriber = nullptr;
 }
 
 void GraphicsContext::setStrokeColor(RGBA color, std::string description) {
-    releasePattern(state().strokePattern);
-    state().stroke = color;
-    state().strokeName = std::move(description);
-    state().strokeDescriber = nullptr;
+    State& s = changedState();
+    releasePattern(s.strokePattern);
+    s.stroke = color;
+    s.strokeName = std::move(description);
+    s.strokeDescriber = nullptr;
 }
 
+// Setting the colour already set (by the same colour object) changes nothing,
+// so it leaves a save pending.
 void GraphicsContext::setFillColor(RGBA color, const Object* describedBy) {
+    const State& s = state();
+    if (s.fill == color && s.fillDescriber.get() == describedBy && !s.fillPattern && describedBy) return;
     setFillColor(color, std::string());
-    state().fillDescriber = const_cast<Object*>(describedBy);
+    states_.back().fillDescriber = const_cast<Object*>(describedBy);
 }
 
 void GraphicsContext::setStrokeColor(RGBA color, const Object* describedBy) {
+    const State& s = state();
+    if (s.stroke == color && s.strokeDescriber.get() == describedBy && !s.strokePattern && describedBy) return;
     setStrokeColor(color, std::string());
-    state().strokeDescriber = const_cast<Object*>(describedBy);
+    states_.back().strokeDescriber = const_cast<Object*>(describedBy);
 }
 
 std::string GraphicsContext::fillColorDescription() const {
@@ -342,19 +396,21 @@ std::string GraphicsContext::strokeColorDescription() const {
 }
 
 void GraphicsContext::setStrokePattern(void* cairoPattern, std::string description) {
-    releasePattern(state().strokePattern);
+    State& s = changedState();
     if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
-    state().strokePattern = cairoPattern;
-    state().strokeName = std::move(description);
-    state().strokeDescriber = nullptr;
+    releasePattern(s.strokePattern);
+    s.strokePattern = cairoPattern;
+    s.strokeName = std::move(description);
+    s.strokeDescriber = nullptr;
 }
 
 void GraphicsContext::setFillPattern(void* cairoPattern, std::string description) {
-    releasePattern(state().fillPattern);
+    State& s = changedState();
     if (cairoPattern) cairo_pattern_reference(static_cast<cairo_pattern_t*>(cairoPattern));
-    state().fillPattern = cairoPattern;
-    state().fillName = std::move(description);
-    state().fillDescriber = nullptr;
+    releasePattern(s.fillPattern);
+    s.fillPattern = cairoPattern;
+    s.fillName = std::move(description);
+    s.fillDescriber = nullptr;
 }
 
 void GraphicsContext::applyOperation(std::optional<CompositingOperation> operation) {
@@ -543,6 +599,7 @@ bool GraphicsContext::drawsPlainShapes() const {
 }
 
 void GraphicsContext::clipToShape(const PathBuilder& shape, bool evenOdd) {
+    changedPort();
     cairo_new_path(cr_);
     shape(cr_);
     cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -551,7 +608,7 @@ void GraphicsContext::clipToShape(const PathBuilder& shape, bool evenOdd) {
 
 void GraphicsContext::showPage(std::optional<Size> nextPageSize) {
     if (finished_ || (kind_ != Kind::PDFFile && kind_ != Kind::PDFData)) return;
-    cairo_show_page(cr_);
+    cairo_show_page(changedPort());
     ++pagesShown_;
     pageHasDrawing_ = false;
     if (nextPageSize) {

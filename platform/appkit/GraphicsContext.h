@@ -133,13 +133,21 @@ class NS_EXPORT GraphicsContext : public Object {
     static void saveGraphicsState();
     static void restoreGraphicsState();
 
-    // The instance forms (the platform's instance `saveGraphicsState`).
+    // The instance forms (the platform's instance `saveGraphicsState`). A save
+    // costs nothing until something is changed under it: only then is the
+    // state copied (and cairo's saved, once the port is handed out to change),
+    // so drawing that saves around each shape and changes little stays cheap.
     void saveState();
     // Raises NSInternalInconsistencyException without a matching saveState.
     void restoreState();
-    std::size_t stateDepth() const { return states_.size() - 1; }
+    std::size_t stateDepth() const { return depth_; }
 
-    cairo_t* graphicsPort() const { return cr_; }
+    // The cairo context, for callers that may change its state: a save still
+    // pending is made first, so the matching restore puts back what they change.
+    cairo_t* graphicsPort();
+    // The cairo context for callers that only read its state, or put back
+    // whatever they change before returning (a stroke's own line settings).
+    cairo_t* portKeepingState() const { return cr_; }
     bool isDrawingToScreen() const { return drawingToScreen_; }
     void setDrawingToScreen(bool flag) { drawingToScreen_ = flag; }
     bool isFlipped() const { return flipped_; }
@@ -147,12 +155,12 @@ class NS_EXPORT GraphicsContext : public Object {
     Size size() const { return size_; }
     // Back to the context's own coordinates (origin and direction of y), dropping
     // every transform applied since.
-    void resetTransform() { resetBaseTransform(); }
+    void resetTransform();
 
     CompositingOperation compositingOperation() const { return state().operation; }
     void setCompositingOperation(CompositingOperation operation);
     ImageInterpolation imageInterpolation() const { return state().interpolation; }
-    void setImageInterpolation(ImageInterpolation interpolation) { state().interpolation = interpolation; }
+    void setImageInterpolation(ImageInterpolation interpolation);
     // The cairo filter for images drawn under the current interpolation.
     int cairoFilter() const;
     bool shouldAntialias() const { return state().antialias; }
@@ -175,11 +183,11 @@ class NS_EXPORT GraphicsContext : public Object {
     void setFillPattern(void* cairoPattern, std::string description);
     void setStrokePattern(void* cairoPattern, std::string description);
 
-    void setShadow(std::optional<ShadowState> shadow) { state().shadow = std::move(shadow); }
+    void setShadow(std::optional<ShadowState> shadow);
     const std::optional<ShadowState>& shadow() const { return state().shadow; }
     // Until the state is restored, the next fills and strokes also draw a focus
     // ring around their shape (or, for FocusRingOnly, the ring alone).
-    void setFocusRingStyle(FocusRingPlacement placement) { state().focusRing = placement; }
+    void setFocusRingStyle(FocusRingPlacement placement);
     std::optional<FocusRingPlacement> focusRingStyle() const { return state().focusRing; }
 
     // Drawing primitives shared by paths, images, blends and text. Each applies
@@ -244,12 +252,22 @@ private:
         bool antialias = true;
         std::optional<ShadowState> shadow;
         std::optional<FocusRingPlacement> focusRing;
+        // Saves made over this state with nothing changed since: each restore
+        // takes one back before any state is popped.
+        std::size_t pendingSaves = 0;
+        // Whether cairo's state was saved on entering this one (it is only
+        // when the port was handed out to change).
+        bool cairoSaved = false;
     };
     enum class Kind { Image, Bitmap, PDFFile, PDFData, External };
 
     GraphicsContext(Kind kind, cairo_surface_t* surface, Size size, bool flipped);
-    State& state() { return states_.back(); }
     const State& state() const { return states_.back(); }
+    // The current state, to change: a pending save becomes a copy of it first.
+    State& changedState();
+    // The cairo context, to change: cairo's state is saved first when the
+    // current state came from a save.
+    cairo_t* changedPort();
     void resetBaseTransform();
     void applyOperation(std::optional<CompositingOperation> operation);
     void drawShadow(const Painter& maskPainter);
@@ -268,6 +286,7 @@ private:
     int pagesShown_ = 0;
     bool pageHasDrawing_ = false;
     std::vector<State> states_;
+    std::size_t depth_ = 0;
     Ref<BitmapImageRep> bitmap_;
     std::vector<std::uint8_t> pdfBytes_;
     bool logging_ = false;

@@ -43,7 +43,7 @@ std::unique_ptr<ScaledPreview> ScaledPreview::capture(View* view, View* content)
     const Rect visible = view->visibleRect();
     if (!content || IsEmptyRect(visible) || !view->lockFocusIfCanDraw()) return nullptr;
     GraphicsContext* context = GraphicsContext::currentContext();
-    cairo_t* cr = context->graphicsPort();
+    cairo_t* cr = context->portKeepingState();
     cairo_surface_t* window = cr ? cairo_get_target(cr) : nullptr;
     std::optional<DeviceBox> area;
     cairo_matrix_t toDevice{};
@@ -109,7 +109,7 @@ Rect ScaledPreview::paint(View* view, View* content, Color* background) const {
         RectFillUsingOperation(visible, CompositeCopy);
     }
     GraphicsContext* context = GraphicsContext::currentContext();
-    cairo_t* cr = context->graphicsPort();
+    cairo_t* cr = context->portKeepingState();
     const std::optional<DeviceBox> area = context->deviceBoxOfRect(view->convertRectFromView(shown_, content));
     const int width = cairo_image_surface_get_width(pixels_), height = cairo_image_surface_get_height(pixels_);
     if (area && area->right > area->left && area->bottom > area->top) {

@@ -38,7 +38,7 @@ void ShapePictureCache::clear() {
 bool ShapePictureCache::paint(GraphicsContext* context, Point origin, std::string_view key, Size extent,
                               const Painter& painter) {
     if (!context || !context->drawsPlainShapes()) return false;
-    cairo_t* cr = context->graphicsPort();
+    cairo_t* cr = context->portKeepingState();
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // The device size of the shape's extent, to refuse large ones before drawing anything.

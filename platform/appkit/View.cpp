@@ -560,7 +560,7 @@ namespace {
 Rect alignedToDevicePixels(Rect area, GraphicsContext* context) {
     const std::optional<DeviceBox> box = context->deviceBoxOfRect(area);
     if (!box) return area;
-    cairo_t* cr = context->graphicsPort();
+    cairo_t* cr = context->portKeepingState();
     double left = std::floor(box->left), top = std::floor(box->top);
     double right = std::ceil(box->right), bottom = std::ceil(box->bottom);
     cairo_device_to_user(cr, &left, &top);

@@ -173,7 +173,7 @@ namespace {
 std::pair<int, int> devicePixelsFor(ns::Rect rect, int pixelsWide, int pixelsHigh) {
     ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
     double wide = rect.size.width, high = rect.size.height;
-    if (cairo_t* cr = context ? context->graphicsPort() : nullptr) {
+    if (cairo_t* cr = context ? context->portKeepingState() : nullptr) {
         double wx = rect.size.width, wy = 0, hx = 0, hy = rect.size.height;
         cairo_user_to_device_distance(cr, &wx, &wy);
         cairo_user_to_device_distance(cr, &hx, &hy);

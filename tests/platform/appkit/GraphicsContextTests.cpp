@@ -1,3 +1,4 @@
+#include "appkit/AffineTransform.h"
 #include "appkit/BezierPath.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
@@ -249,4 +250,48 @@ TEST(GraphicsContext, AFillsOperationAndAStrokesSettingsEndWithThem) {
     context->strokeShape([&](cairo_t* port) { thin->appendToCairo(port); });
     EXPECT_EQ(context->pixelAt(5, 6), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(context->pixelAt(5, 4), (Pixel{255, 0, 0, 255})) << "2 wide, not 5";
+}
+
+// Saves are only made real when something changes under them: each restore
+// must still put back exactly what changed at its own level, whether through
+// the context (colours, patterns, operation) or through its cairo port
+// (transform, clip), and nothing at the levels that changed nothing.
+TEST(GraphicsContext, EachRestorePutsBackWhatChangedUnderItsSave) {
+    auto tile = ns::make<ns::Image>(ns::Size{2, 2});
+    tile->lockFocus();
+    ns::Color::blueColor()->set();
+    ns::RectFill(ns::MakeRect(0, 0, 2, 2));
+    tile->unlockFocus();
+    auto context = focusedImage(8, 8, true);
+    ns::Color::colorWithPatternImage(tile.get())->setFill();
+    ns::GraphicsContext::saveGraphicsState(); // changes nothing
+    ns::GraphicsContext::saveGraphicsState(); // a colour, the transform, the clip
+    context->setFillColor({0, 1, 0, 1}, "green");
+    auto moved = ns::make<ns::AffineTransform>();
+    moved->translateXBy(4, 0);
+    moved->concat();
+    ns::RectClip(ns::MakeRect(0, 0, 2, 2));
+    ns::GraphicsContext::saveGraphicsState(); // the same colour again: no change
+    ns::Ref<ns::Color> green = ns::Color::greenColor();
+    context->setFillColor(green->rgba(), green.get());
+    context->setFillColor(green->rgba(), green.get());
+    EXPECT_EQ(context->stateDepth(), 3u);
+    ns::GraphicsContext::restoreGraphicsState();
+    ns::RectFill(ns::MakeRect(0, 0, 8, 8));
+    EXPECT_EQ(context->pixelAt(4, 0), (Pixel{0, 255, 0, 255})) << "translated and clipped";
+    EXPECT_EQ(context->pixelAt(0, 0), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(context->pixelAt(6, 6), (Pixel{0, 0, 0, 0}));
+    ns::GraphicsContext::restoreGraphicsState();
+    EXPECT_EQ(context->stateDepth(), 1u);
+    ns::RectFill(ns::MakeRect(0, 0, 8, 8));
+    EXPECT_EQ(context->pixelAt(0, 0), (Pixel{0, 0, 255, 255})) << "the pattern again, nothing clipped or moved";
+    EXPECT_EQ(context->pixelAt(7, 7), (Pixel{0, 0, 255, 255}));
+    ns::GraphicsContext::restoreGraphicsState();
+    EXPECT_EQ(context->stateDepth(), 0u);
+    EXPECT_THROW(context->restoreState(), ns::Exception);
+    // Changes at the context's own level are kept: there is nothing to restore to.
+    moved->concat();
+    context->setFillColor({1, 0, 0, 1}, "red");
+    ns::RectFill(ns::MakeRect(0, 0, 1, 1));
+    EXPECT_EQ(context->pixelAt(4, 0), (Pixel{255, 0, 0, 255}));
 }
