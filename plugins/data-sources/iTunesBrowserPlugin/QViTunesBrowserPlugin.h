@@ -3,6 +3,7 @@
 // Browser..." to the application's Tools menu, at the next turn of the event
 // loop, when the menus exist. Without a Tools menu nothing is added.
 #include "QuiveraUI/QVPlugin.h"
+#include "appkit/Command.h"
 
 #include <string>
 #include <string_view>
@@ -35,3 +36,6 @@ private:
 std::string QViTunesBrowserString(std::string_view key);
 // The plug-in's bundle, where its images and sample documents are.
 ns::Bundle* QViTunesBrowserBundle();
+
+// Its Tools menu item, which the application answers.
+inline constexpr ns::Command kShowiTunesBrowser{"iTunes Browser...", "showiTunesBrowser:"};
