@@ -14,6 +14,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/MenuItem.h"
+#include "appkit/StandardCommands.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/RunLoop.h"
 #include "foundation/runloop/RunLoopMode.h"
@@ -306,10 +307,10 @@ void QVPolyCurveTool::cancelOperationOnCurveInPageView(ZNRGraphic* graphic, ZNRP
 Ref<Menu> QVPolyCurveTool::menuForEventControlPointInPageView(Event*, ZNRControlPoint*, ZNRPageView*) {
     auto text = [](const char* english) { return QVLocalizedString(english, "ToolContextMenu"); };
     Ref<Menu> menu = Menu::menuWithTitle("PolyCurve Context Menu");
-    menu->addItemWithTitle(text("Delete"), SEL("deleteBackward:"), "");
+    menu->addItemWithTitle(text("Delete"), kDeleteBackward.selector(), "");
     menu->addItem(MenuItem::separatorItem().get());
-    menu->addItemWithTitle(text("Select Next"), SEL("insertTab:"), "");
-    menu->addItemWithTitle(text("Select Previous"), SEL("insertBacktab:"), "");
+    menu->addItemWithTitle(text("Select Next"), kInsertTab.selector(), "");
+    menu->addItemWithTitle(text("Select Previous"), kInsertBacktab.selector(), "");
     return menu;
 }
 

@@ -1,8 +1,10 @@
+#include "QuiveraUI/tools/ToolCommands.h"
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/Category.h"
 
@@ -98,16 +100,12 @@ void ZNRDocumentViewPanToPageCenter(ZNRDocumentView* view) {
 }
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewPanTool) {
-    Category<ZNRDocumentView>()
-        .method("pan:", &ZNRDocumentViewPan)
-        .method("panLeft:", &panLeft)
-        .method("panRight:", &panRight)
-        .method("panUp:", &panUp)
-        .method("panDown:", &panDown)
-        .method("panToPageCenter:", &panToPageCenter)
-        .method("validateMenuItem_panLeft:", &validatePanLeft)
-        .method("validateMenuItem_panRight:", &validatePanRight)
-        .method("validateMenuItem_panUp:", &validatePanUp)
-        .method("validateMenuItem_panDown:", &validatePanDown)
-        .method("validateMenuItem_panToPageCenter:", &validatePanToPageCenter);
+    Category<ZNRDocumentView> group;
+    bindCommands(group)
+        .command(kPan, &ZNRDocumentViewPan)
+        .command(kPanLeft, &panLeft, &validatePanLeft)
+        .command(kPanRight, &panRight, &validatePanRight)
+        .command(kPanUp, &panUp, &validatePanUp)
+        .command(kPanDown, &panDown, &validatePanDown)
+        .command(kPanToPageCenter, &panToPageCenter, &validatePanToPageCenter);
 }

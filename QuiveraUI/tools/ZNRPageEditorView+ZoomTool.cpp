@@ -1,3 +1,4 @@
+#include "QuiveraUI/tools/ToolCommands.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
@@ -8,6 +9,7 @@
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "foundation/runtime/Category.h"
 
@@ -30,44 +32,40 @@ bool canZoomOut(ZNRDocumentWindowController* controller) {
 } // namespace
 
 NS_DEFINE_CATEGORY(ZNRRegisterZoomToolCommands) {
-    Category<ZNRPageEditorView>()
-        .method(
-            "zoomInUsingZoomTool:",
+    Category<ZNRPageEditorView> pageEditor;
+    bindCommands(pageEditor)
+        .command(
+            kZoomInUsingZoomTool,
             +[](ZNRPageEditorView* view, Object*) {
                 tellZoomTool<ZNRPageView>(&QVZoomTool::zoomInInPageView, view);
-            })
-        .method(
-            "zoomOutUsingZoomTool:",
-            +[](ZNRPageEditorView* view, Object*) {
-                tellZoomTool<ZNRPageView>(&QVZoomTool::zoomOutInPageView, view);
-            })
-        .method(
-            "validateMenuItem_zoomInUsingZoomTool:",
+            },
             +[](ZNRPageEditorView* view, MenuItem*) {
                 return canZoomIn(QVWindowControllerForPageView(view));
             })
-        .method(
-            "validateMenuItem_zoomOutUsingZoomTool:", +[](ZNRPageEditorView* view, MenuItem*) {
+        .command(
+            kZoomOutUsingZoomTool,
+            +[](ZNRPageEditorView* view, Object*) {
+                tellZoomTool<ZNRPageView>(&QVZoomTool::zoomOutInPageView, view);
+            },
+            +[](ZNRPageEditorView* view, MenuItem*) {
                 return canZoomOut(QVWindowControllerForPageView(view));
             });
-    Category<ZNRDocumentView>()
-        .method(
-            "zoomInUsingZoomTool:",
+    Category<ZNRDocumentView> documentView;
+    bindCommands(documentView)
+        .command(
+            kZoomInUsingZoomTool,
             +[](ZNRDocumentView* view, Object*) {
                 tellZoomTool<View>(&QVZoomTool::zoomInInDocumentView, view);
-            })
-        .method(
-            "zoomOutUsingZoomTool:",
-            +[](ZNRDocumentView* view, Object*) {
-                tellZoomTool<View>(&QVZoomTool::zoomOutInDocumentView, view);
-            })
-        .method(
-            "validateMenuItem_zoomInUsingZoomTool:",
+            },
             +[](ZNRDocumentView* view, MenuItem*) {
                 return canZoomIn(QVWindowControllerForDocumentView(view));
             })
-        .method(
-            "validateMenuItem_zoomOutUsingZoomTool:", +[](ZNRDocumentView* view, MenuItem*) {
+        .command(
+            kZoomOutUsingZoomTool,
+            +[](ZNRDocumentView* view, Object*) {
+                tellZoomTool<View>(&QVZoomTool::zoomOutInDocumentView, view);
+            },
+            +[](ZNRDocumentView* view, MenuItem*) {
                 return canZoomOut(QVWindowControllerForDocumentView(view));
             });
 }

@@ -1,5 +1,7 @@
 #include "Quivera/Controller.h"
 
+#include "Quivera/ControllerCommands.h"
+
 #include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraApplication.h"
 #include "Quivera/QuiveraInfoPanel.h"
@@ -26,12 +28,13 @@
 #include "appkit/AlertPanels.h"
 #include "appkit/AttributedString.h"
 #include "appkit/ColorPanel.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/FontManager.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Screen.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
-#include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/WindowController.h"
 #include "appkit/Workspace.h"
@@ -77,9 +80,7 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
                openDefaultPanels, applicationShouldOpenUntitledFile, applicationOpenUntitledFile,
                initializationInformation, documentMessageNotification, documentDidChangeAllowsAlpha,
                windowDidBecomeKey, applicationShouldTerminate, applicationWillTerminate, samplesMenuItem,
-               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu, showInfoPanel,
-               showToolBox, showInspector, showMergeTokens, showAppearancePanel, showLoadedDocumentsWindow,
-               openSampleDocumentAction, openAllSampleDocumentsAction);
+               samplesMenu, buildVersion, makeSampleDocumentsMenu, determineDebugMenu);
     b.method("application:openFile:", &Controller::applicationOpenFile);
     NS_METHODS(b, setInfoMessage, postStartupMessage, tweekMenuTitles);
     b.classMethod("_displayVersion", &Controller::displayVersion);
@@ -98,17 +99,31 @@ void Controller::describeClass(ClassBuilder<Controller>& b) {
             return path ? self->openSampleDocumentWithName(path->string()) : nullptr;
         });
     b.method("traceWithFormat:arguments:", &Controller::traceWithFormatArguments);
-    NS_METHODS(b, showPreferencePanel, sendFeedback, reportBug, QuiveraWebPage, toggleTrace, clearTrace,
-               applicationDockMenu, newDocumentAndActivate, validateMenuItem);
-    b.method("validateMenuItem_clearTrace:", &Controller::validateMenuItemClearTrace);
+    NS_METHODS(b, showPreferencePanel, applicationDockMenu, newDocumentAndActivate, validateMenuItem);
     b.method("_loadDebugWindow", &Controller::loadDebugWindow);
-    NS_METHODS(b, showDebugWindow, describeGraphics, showReleaseNotes, doI18NDebug, extendTextMenu);
-    b.method("validateMenuItem_describeGraphics:", &Controller::validateMenuItemDescribeGraphics);
-    b.method("validateMenuItem_toggleTrace:", &Controller::validateMenuItemToggleTrace);
-    b.method(
-        "validateMenuItem_openSampleDocumentAction:", +[](Controller*, MenuItem*) { return true; });
-    b.method(
-        "validateMenuItem_openAllSampleDocumentsAction:", +[](Controller*, MenuItem*) { return true; });
+    NS_METHODS(b, doI18NDebug, extendTextMenu);
+    bindCommands(b)
+        .command(kShowInfoPanel, &Controller::showInfoPanel)
+        .command(kShowToolBox, &Controller::showToolBox)
+        .command(kShowInspector, &Controller::showInspector)
+        .command(kShowMergeTokens, &Controller::showMergeTokens)
+        .command(kShowAppearancePanel, &Controller::showAppearancePanel)
+        .command(kShowLoadedDocumentsWindow, &Controller::showLoadedDocumentsWindow)
+        .command(
+            kOpenSampleDocument, &Controller::openSampleDocumentAction,
+            +[](Controller*, MenuItem*) { return true; })
+        .command(
+            kOpenAllSampleDocuments, &Controller::openAllSampleDocumentsAction,
+            +[](Controller*, MenuItem*) { return true; })
+        .command(kSendFeedback, &Controller::sendFeedback)
+        .command(kReportBug, &Controller::reportBug)
+        .command(kQuiveraWebPage, &Controller::QuiveraWebPage)
+        .command(kShowReleaseNotes, &Controller::showReleaseNotes)
+        .command(kShowDebugWindow, &Controller::showDebugWindow)
+        .command(kToggleTrace, &Controller::toggleTrace, &Controller::validateMenuItemToggleTrace)
+        .command(kClearTrace, &Controller::clearTrace, &Controller::validateMenuItemClearTrace)
+        .command(kDescribeGraphics, &Controller::describeGraphics,
+                 &Controller::validateMenuItemDescribeGraphics);
     // By name the two load the trace window's nib, as the first trace does.
     b.property("debugWindow", &Controller::loadedDebugWindow, &Controller::setDebugWindow);
     b.property("debugText", &Controller::loadedDebugText, &Controller::setDebugText);

@@ -5,12 +5,15 @@
 #include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
+#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QVKPreferences/KLTPreferenceManager.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "appkit/Application.h"
+#include "appkit/Command.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "foundation/files/Bundle.h"
@@ -76,8 +79,6 @@ void Controller::extendTextMenu() {
         Log("Can't find submenu Text to %@", std::string("extendTextMenu"));
         return;
     }
-    item->submenu()->addItemWithTitle(localized("Invisible characters", "Invisible characters"),
-                                      SEL("toggleShowsInvisibleCharacters:"), "");
-    item->submenu()->addItemWithTitle(localized("Control characters", "Control characters"),
-                                      SEL("toggleShowsControlCharacters:"), "");
+    for (const Command& command : {kToggleShowsInvisibleCharacters, kToggleShowsControlCharacters})
+        item->submenu()->addItemWithTitle(localized(command.title, command.title), command.selector(), "");
 }

@@ -2,7 +2,9 @@
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "appkit/Application.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
+#include "appkit/StandardCommands.h"
 #include "appkit/Text.h"
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
@@ -17,8 +19,8 @@ using namespace ns;
 
 void QVTextFinder::describeClass(ClassBuilder<QVTextFinder>& b) {
     NS_METHODS(b, findNext, findPrevious, find, orderFrontFindPanel, awakeFromNib, validateMenuItem)
-        .method("validateMenuItem_performFindPanelAction:", &QVTextFinder::validatePerformFindPanelAction)
         .method("windowWillReturnFieldEditor:toObject:", &QVTextFinder::windowWillReturnFieldEditor);
+    bindCommands(b).validator(ns::kPerformFindPanelAction, &QVTextFinder::validatePerformFindPanelAction);
 }
 
 QVTextFinder* QVTextFinder::sharedInstance() {

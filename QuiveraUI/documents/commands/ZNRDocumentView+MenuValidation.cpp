@@ -1,5 +1,7 @@
 #include "QuiveraUI/documents/commands/ZNRDocumentView+MenuValidation.h"
 
+#include "QuiveraUI/documents/commands/DocumentViewCommands.h"
+
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -8,6 +10,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Pasteboard.h"
 #include "foundation/runtime/Category.h"
@@ -101,22 +104,23 @@ bool ZNRDocumentViewValidateMenuItem(ZNRDocumentView* view, MenuItem* item) {
 }
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentViewMenuValidation) {
-    Category<ZNRDocumentView>()
-        .method("validateMenuItem:", &ZNRDocumentViewValidateMenuItem)
-        .method("validateMenuItem_addPage:", &docViewValidateAddPage)
-        .method("validateMenuItem_insertPage:", &docViewValidateSelectedPageChange)
-        .method("validateMenuItem_duplicatePage:", &docViewValidateSelectedPageChange)
-        .method("validateMenuItem_deletePage:", &docViewValidatePageRemoval)
-        .method("validateMenuItem_cutPage:", &docViewValidatePageRemoval)
-        .method("validateMenuItem_copyPage:", &docViewValidateCopyPage)
-        .method("validateMenuItem_pastePage:", &docViewValidatePastePage)
-        .method("validateMenuItem_selectFirstPage:", &docViewValidateTowardFirstPage)
-        .method("validateMenuItem_selectPreviousPage:", &docViewValidateTowardFirstPage)
-        .method("validateMenuItem_selectLastPage:", &docViewValidateTowardLastPage)
-        .method("validateMenuItem_selectNextPage:", &docViewValidateTowardLastPage)
-        .method("validateMenuItem_setTilePagesVertically:", &docViewValidateTilePagesVertically)
-        .method("validateMenuItem_exportGraphics:", &docViewValidateExportGraphics)
-        .method("validateMenuItem_toggleGridEnabled:", &docViewValidateToggleGridEnabled)
-        .method("validateMenuItem_toggleGridVisible:", &docViewValidateToggleGridVisible)
-        .method("validateMenuItem_editGridRegion:", &docViewValidateEditGridRegion);
+    Category<ZNRDocumentView> group;
+    group.method("validateMenuItem:", &ZNRDocumentViewValidateMenuItem);
+    bindCommands(group)
+        .validator(kAddPage, &docViewValidateAddPage)
+        .validator(kInsertPage, &docViewValidateSelectedPageChange)
+        .validator(kDuplicatePage, &docViewValidateSelectedPageChange)
+        .validator(kDeletePage, &docViewValidatePageRemoval)
+        .validator(kCutPage, &docViewValidatePageRemoval)
+        .validator(kCopyPage, &docViewValidateCopyPage)
+        .validator(kPastePage, &docViewValidatePastePage)
+        .validator(kSelectFirstPage, &docViewValidateTowardFirstPage)
+        .validator(kSelectPreviousPage, &docViewValidateTowardFirstPage)
+        .validator(kSelectLastPage, &docViewValidateTowardLastPage)
+        .validator(kSelectNextPage, &docViewValidateTowardLastPage)
+        .validator(kSetTilePagesVertically, &docViewValidateTilePagesVertically)
+        .validator(kExportGraphics, &docViewValidateExportGraphics)
+        .validator(kToggleGridEnabled, &docViewValidateToggleGridEnabled)
+        .validator(kToggleGridVisible, &docViewValidateToggleGridVisible)
+        .validator(kEditGridRegion, &docViewValidateEditGridRegion);
 }

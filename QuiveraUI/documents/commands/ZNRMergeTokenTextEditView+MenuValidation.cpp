@@ -1,10 +1,12 @@
 #include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/documents/commands/PageEditorCommands.h"
 #include "QuiveraUI/documents/commands/ZNRMergeTokenTextEditView+MenuValidation.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
 #include "QuiveraEngine/tokens/TextStorage+ZNRMergeTokens.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "appkit/AttributeNames.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "appkit/TextStorage.h"
 #include "foundation/runtime/Boxing.h"
@@ -92,21 +94,19 @@ NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewMenuValidation) {
     Category<ZNRMergeTokenTextEditView> category;
     category.method("validateMenuItem:", &ZNRMergeTokenTextEditViewValidateMenuItem)
         .method("validateMenuItemFailedBySelector:", &validateFailedTextItem)
-        .method("validateMenuItem_underline:", &validateUnderline)
-        .method("validateMenuItem_strikethrough:", &validateStrikethrough)
-        .method("validateMenuItem_toggleShowsInvisibleCharacters:", &validateInvisibleCharacters)
-        .method("validateMenuItem_toggleShowsControlCharacters:", &validateControlCharacters)
         .method(
             "_validateNumericAttribute:menuItem:offState:",
             +[](ZNRMergeTokenTextEditView* self, std::string attribute, MenuItem* item, unsigned offState) {
                 ZNRMergeTokenTextEditViewValidateNumericAttribute(self, attribute.c_str(), item, offState);
             });
-    for (const char* always :
-         {"validateMenuItem_turnOffUnderline:", "validateMenuItem_underlineAll:",
-          "validateMenuItem_doubleUnderlineAll:", "validateMenuItem_underlineWords:",
-          "validateMenuItem_doubleUnderlineWords:", "validateMenuItem_turnOffStrikethrough:",
-          "validateMenuItem_strikethroughAll:", "validateMenuItem_doubleStrikethroughAll:",
-          "validateMenuItem_strikethroughWords:", "validateMenuItem_doubleStrikethroughWords:",
-          "validateMenuItem_strikeoutAll:", "validateMenuItem_strikeoutWords:"})
-        category.method(always, &validateAvailable);
+    auto commands = bindCommands(category);
+    commands.validator(kUnderline, &validateUnderline)
+        .validator(kStrikethrough, &validateStrikethrough)
+        .validator(kToggleShowsInvisibleCharacters, &validateInvisibleCharacters)
+        .validator(kToggleShowsControlCharacters, &validateControlCharacters);
+    for (const Command& always :
+         {kTurnOffUnderline, kUnderlineAll, kDoubleUnderlineAll, kUnderlineWords, kDoubleUnderlineWords,
+          kTurnOffStrikethrough, kStrikethroughAll, kDoubleStrikethroughAll, kStrikethroughWords,
+          kDoubleStrikethroughWords, kStrikeoutAll, kStrikeoutWords})
+        commands.validator(always, &validateAvailable);
 }

@@ -2,6 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/commands/Object+KLTUserInterfaceValidationState.h"
+#include "QuiveraUI/documents/commands/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
@@ -16,9 +17,11 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "appkit/ParagraphStyle.h"
 #include "appkit/Pasteboard.h"
+#include "appkit/StandardCommands.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/values/Array.h"
@@ -368,107 +371,114 @@ bool validateConvertToClipArt(EditorView* view, MenuItem* item) {
            layer->acceptsGraphicsOfType(ZNRGraphicTypeUser);
 }
 
-struct Validator {
-    const char* action;
+// Each command the page editor validates, with its validator.
+struct CommandValidator {
+    const Command& command;
     Predicate validate;
 };
 
-const Validator validators[] = {
-    {"alignLeft:", &hasUnlockedTextSelection},
-    {"alignCenter:", &hasUnlockedTextSelection},
-    {"alignRight:", &hasUnlockedTextSelection},
-    {"alignJustified:", &hasUnlockedTextSelection},
-    {"turnOffKerning:", &hasUnlockedTextSelection},
-    {"tightenKerning:", &hasUnlockedTextSelection},
-    {"loosenKerning:", &hasUnlockedTextSelection},
-    {"useStandardKerning:", &hasUnlockedTextSelection},
-    {"turnOffLigatures:", &hasUnlockedTextSelection},
-    {"useStandardLigatures:", &hasUnlockedTextSelection},
-    {"useAllLigatures:", &hasUnlockedTextSelection},
-    {"unscript:", &hasUnlockedTextSelection},
-    {"superscript:", &hasUnlockedTextSelection},
-    {"subscript:", &hasUnlockedTextSelection},
-    {"raiseBaseline:", &hasUnlockedTextSelection},
-    {"lowerBaseline:", &hasUnlockedTextSelection},
-    {"turnOffUnderline:", &hasUnlockedTextSelection},
-    {"underlineAll:", &hasUnlockedTextSelection},
-    {"underlineWords:", &hasUnlockedTextSelection},
-    {"doubleUnderlineAll:", &hasUnlockedTextSelection},
-    {"doubleUnderlineWords:", &hasUnlockedTextSelection},
-    {"turnOffStrikethrough:", &hasUnlockedTextSelection},
-    {"strikethroughAll:", &hasUnlockedTextSelection},
-    {"doubleStrikethroughAll:", &hasUnlockedTextSelection},
-    {"strikethroughWords:", &hasUnlockedTextSelection},
-    {"doubleStrikethroughWords:", &hasUnlockedTextSelection},
-    {"strikeoutAll:", &hasUnlockedTextSelection},
-    {"strikeoutWords:", &hasUnlockedTextSelection},
-    {"underline:", &validateUnderline},
-    {"strikethrough:", &validateStrikethrough},
-    {"toggleBaseWritingDirection:", &validateWritingDirection},
-    {"setTextPositionTop:", &hasUnlockedShapeSelection},
-    {"setTextPositionCenter:", &hasUnlockedShapeSelection},
-    {"setTextPositionBottom:", &hasUnlockedShapeSelection},
-    {"setShouldShapeText:", &validateShapeText},
-    {"editText:", &hasEditableTextSelection},
-    {"cut:", &hasUnlockedSelection},
-    {"delete:", &hasUnlockedSelection},
-    {"deleteBackward:", &hasUnlockedSelection},
-    {"deleteForward:", &hasUnlockedSelection},
-    {"moveToVisible:", &hasUnlockedSelection},
-    {"sizeToGrid:", &hasUnlockedSelection},
-    {"alignToGrid:", &hasUnlockedSelection},
-    {"pasteFont:", &hasUnlockedSelection},
-    {"pasteRuler:", &hasUnlockedSelection},
-    {"copy:", &hasSelection},
-    {"jumpToSelection:", &hasSelection},
-    {"centerSelectionHorizontally:", &hasSelection},
-    {"centerSelectionVertically:", &hasSelection},
-    {"copyFont:", &hasSingleSelection},
-    {"copyRuler:", &hasSingleSelection},
-    {"alignSelectionLeftInColumn:", &hasMultipleSelection},
-    {"alignSelectionCenterInColumn:", &hasMultipleSelection},
-    {"alignSelectionRightInColumn:", &hasMultipleSelection},
-    {"alignSelectionTopInRow:", &hasMultipleSelection},
-    {"alignSelectionCenterInRow:", &hasMultipleSelection},
-    {"alignSelectionBottomInRow:", &hasMultipleSelection},
-    {"sizeSelectionToEqualWidth:", &hasAtLeast<2>},
-    {"sizeSelectionToEqualHeight:", &hasAtLeast<2>},
-    {"sizeSelectionToEqualSize:", &hasAtLeast<2>},
-    {"distributeSelectionWidths:", &hasAtLeast<3>},
-    {"distributeSelectionHeights:", &hasAtLeast<3>},
-    {"bringToFront:", &canOrderGraphics},
-    {"bringForward:", &canOrderGraphics},
-    {"sendBackward:", &canOrderGraphics},
-    {"sendToBack:", &canOrderGraphics},
-    {"sizeToFit:", &validateSizeToFit},
-    {"group:", &validateGroup},
-    {"makeConditionalGroup:", &validateConditionalGroup},
-    {"matrixPrototype:", &validateMatrixPrototype},
-    {"ungroup:", &validateUngroup},
-    {"rotate:", &validateRotate},
-    {"rotateTo:", &validateRotate},
-    {"reflect:", &hasPathSelection},
-    {"mirror:", &hasPathSelection},
-    {"moveToLayer:", &validateMoveToLayer},
-    {"copyToLayer:", &validateCopyToLayer},
-    {"selectAll:", &validateSelectAll},
-    {"addLayer:", &validateDocumentUnlocked},
-    {"insertLayer:", &validateDocumentUnlocked},
-    {"deleteLayer:", &validateDeleteLayer},
-    {"cutLayer:", &validateCutLayer},
-    {"copyLayer:", &validateCopyLayer},
-    {"pasteLayer:", &validatePasteLayer},
-    {"duplicateLayerToPages:", &validateDuplicateLayerToPages},
-    {"selectLayer:", &validateSelectLayer},
-    {"paste:", &validatePaste},
-    {"pasteAndMatchStyle:", &validatePaste},
-    {"pasteInto:", &validatePasteInto},
-    {"setGraphicPrototypes:", &validateSetGraphicPrototypes},
-    {"removeGraphicPrototypes:", &validateRemoveGraphicPrototypes},
-    {"removeAllGraphicPrototypes:", &validateRemoveAllGraphicPrototypes},
-    {"convertToPaths:", &validateConvertToPaths},
-    {"flattenPaths:", &validateFlattenPaths},
-    {"convertGraphicsToPDFClipArt:", &validateConvertToClipArt},
+const CommandValidator validators[] = {
+    {kAlignLeft, &hasUnlockedTextSelection},
+    {kAlignCenter, &hasUnlockedTextSelection},
+    {kAlignRight, &hasUnlockedTextSelection},
+    {kAlignJustified, &hasUnlockedTextSelection},
+    {kTurnOffKerning, &hasUnlockedTextSelection},
+    {kTightenKerning, &hasUnlockedTextSelection},
+    {kLoosenKerning, &hasUnlockedTextSelection},
+    {kUseStandardKerning, &hasUnlockedTextSelection},
+    {kTurnOffLigatures, &hasUnlockedTextSelection},
+    {kUseStandardLigatures, &hasUnlockedTextSelection},
+    {kUseAllLigatures, &hasUnlockedTextSelection},
+    {kUnscript, &hasUnlockedTextSelection},
+    {kSuperscript, &hasUnlockedTextSelection},
+    {kSubscript, &hasUnlockedTextSelection},
+    {kRaiseBaseline, &hasUnlockedTextSelection},
+    {kLowerBaseline, &hasUnlockedTextSelection},
+    {kTurnOffUnderline, &hasUnlockedTextSelection},
+    {kUnderlineAll, &hasUnlockedTextSelection},
+    {kUnderlineWords, &hasUnlockedTextSelection},
+    {kDoubleUnderlineAll, &hasUnlockedTextSelection},
+    {kDoubleUnderlineWords, &hasUnlockedTextSelection},
+    {kTurnOffStrikethrough, &hasUnlockedTextSelection},
+    {kStrikethroughAll, &hasUnlockedTextSelection},
+    {kDoubleStrikethroughAll, &hasUnlockedTextSelection},
+    {kStrikethroughWords, &hasUnlockedTextSelection},
+    {kDoubleStrikethroughWords, &hasUnlockedTextSelection},
+    {kStrikeoutAll, &hasUnlockedTextSelection},
+    {kStrikeoutWords, &hasUnlockedTextSelection},
+    {kUnderline, &validateUnderline},
+    {kStrikethrough, &validateStrikethrough},
+    {kToggleBaseWritingDirection, &validateWritingDirection},
+    {kSetTextPositionTop, &hasUnlockedShapeSelection},
+    {kSetTextPositionCenter, &hasUnlockedShapeSelection},
+    {kSetTextPositionBottom, &hasUnlockedShapeSelection},
+    {kSetShouldShapeText, &validateShapeText},
+    {kEditText, &hasEditableTextSelection},
+    {ns::kCut, &hasUnlockedSelection},
+    {ns::kDelete, &hasUnlockedSelection},
+    {kDeleteBackward, &hasUnlockedSelection},
+    {kDeleteForward, &hasUnlockedSelection},
+    {kMoveToVisible, &hasUnlockedSelection},
+    {kSizeToGrid, &hasUnlockedSelection},
+    {kAlignToGrid, &hasUnlockedSelection},
+    {kPasteFont, &hasUnlockedSelection},
+    {kPasteRuler, &hasUnlockedSelection},
+    {ns::kCopy, &hasSelection},
+    {kJumpToSelection, &hasSelection},
+    {kCenterSelectionHorizontally, &hasSelection},
+    {kCenterSelectionVertically, &hasSelection},
+    {kCopyFont, &hasSingleSelection},
+    {kCopyRuler, &hasSingleSelection},
+    {kAlignSelectionLeftInColumn, &hasMultipleSelection},
+    {kAlignSelectionCenterInColumn, &hasMultipleSelection},
+    {kAlignSelectionRightInColumn, &hasMultipleSelection},
+    {kAlignSelectionTopInRow, &hasMultipleSelection},
+    {kAlignSelectionCenterInRow, &hasMultipleSelection},
+    {kAlignSelectionBottomInRow, &hasMultipleSelection},
+    {kSizeSelectionToEqualWidth, &hasAtLeast<2>},
+    {kSizeSelectionToEqualHeight, &hasAtLeast<2>},
+    {kSizeSelectionToEqualSize, &hasAtLeast<2>},
+    {kDistributeSelectionWidths, &hasAtLeast<3>},
+    {kDistributeSelectionHeights, &hasAtLeast<3>},
+    {kBringToFront, &canOrderGraphics},
+    {kBringForward, &canOrderGraphics},
+    {kSendBackward, &canOrderGraphics},
+    {kSendToBack, &canOrderGraphics},
+    {kSizeToFit, &validateSizeToFit},
+    {kGroup, &validateGroup},
+    {kMakeConditionalGroup, &validateConditionalGroup},
+    {kMatrixPrototype, &validateMatrixPrototype},
+    {kUngroup, &validateUngroup},
+    {kRotate, &validateRotate},
+    {kRotateTo, &validateRotate},
+    {kReflect, &hasPathSelection},
+    {kMirror, &hasPathSelection},
+    {kMoveToLayer, &validateMoveToLayer},
+    {kCopyToLayer, &validateCopyToLayer},
+    {ns::kSelectAll, &validateSelectAll},
+    {kAddLayer, &validateDocumentUnlocked},
+    {kInsertLayer, &validateDocumentUnlocked},
+    {kDeleteLayer, &validateDeleteLayer},
+    {kCutLayer, &validateCutLayer},
+    {kCopyLayer, &validateCopyLayer},
+    {kPasteLayer, &validatePasteLayer},
+    {kDuplicateLayerToPages, &validateDuplicateLayerToPages},
+    {kSelectLayer, &validateSelectLayer},
+    {ns::kPaste, &validatePaste},
+    {kPasteAndMatchStyle, &validatePaste},
+    {kPasteInto, &validatePasteInto},
+    {kSetGraphicPrototypes, &validateSetGraphicPrototypes},
+    {kRemoveGraphicPrototypes, &validateRemoveGraphicPrototypes},
+    {kRemoveAllGraphicPrototypes, &validateRemoveAllGraphicPrototypes},
+    {kConvertToPaths, &validateConvertToPaths},
+    {kFlattenPaths, &validateFlattenPaths},
+    {kConvertGraphicsToPDFClipArt, &validateConvertToClipArt},
+};
+
+// The shared questions, reachable by selector for the validators of other groups.
+struct Validator {
+    const char* action;
+    Predicate validate;
 };
 
 const Validator predicates[] = {
@@ -488,7 +498,7 @@ const Validator predicates[] = {
     {"validateMenuItem__canOrderGraphics:", &canOrderGraphics},
 };
 
-// Enters `validate` under `selector`; a validator's selector is "validateMenuItem_" and its action.
+// Enters a shared question under its selector.
 void addValidator(Class* cls, const std::string& selector, const Validator& entry) {
     cls->addInstanceMethod(Method{SEL(selector), 1, [&entry](Object* self, Object* const* args) {
         auto* item = dynamicCast<MenuItem>(args ? args[0] : nullptr);
@@ -521,10 +531,12 @@ void ZNRPageEditorViewValidateNumericAttribute(ZNRPageEditorView* view, const ch
 NS_DEFINE_CATEGORY(ZNRRegisterPageEditorViewMenuValidation) {
     using namespace pageEditorMenuValidation;
     Class* cls = ZNRPageEditorView::classObject();
-    for (const Validator& entry : validators) addValidator(cls, std::string("validateMenuItem_") + entry.action, entry);
     for (const Validator& entry : predicates) addValidator(cls, entry.action, entry);
-    Category<ZNRPageEditorView>()
-        .method("validateMenuItem:", &ZNRPageEditorViewValidateMenuItem)
+    Category<ZNRPageEditorView> group;
+    auto commands = bindCommands(group);
+    for (const CommandValidator& entry : validators)
+        commands.validator(entry.command, entry.validate);
+    group.method("validateMenuItem:", &ZNRPageEditorViewValidateMenuItem)
         .method("validateMenuItem__hasMultipleSelection:minumum:", &hasMultipleSelectionMinimum)
         .method("validateMenuItem__:pasteboard:hasType:", &pasteboardHasType)
         .method(

@@ -16,7 +16,9 @@
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/Application.h"
 #include "appkit/AttributedString.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
+#include "appkit/StandardCommands.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
 #include "foundation/runtime/Boxing.h"
@@ -79,8 +81,6 @@ void ZNRDocumentWindowController::describeFindAndSpelling(ClassBuilder<ZNRDocume
                replaceAllInSelection, enterSelection, checkSpelling, checkSpellingForPageView,
                checkSpellingForTextView, continueSpellCheckingForPageView, showGuessPanel, changeSpelling,
                ignoreSpelling)
-        .method("validateMenuItem_performFindPanelAction:",
-                &ZNRDocumentWindowController::validatePerformFindPanelAction)
         .method("_nextAttributedStringToProcessInPage:searchState:direction:",
                 &ZNRDocumentWindowController::nextAttributedStringToProcessInPage)
         .method("_selectAttributedStringRange:spellingError:",
@@ -90,6 +90,8 @@ void ZNRDocumentWindowController::describeFindAndSpelling(ClassBuilder<ZNRDocume
             +[](ZNRDocumentWindowController* self, Range range) { self->selectAttributedStringRange(range); })
         .method("_spellingErrorRangeForAttributedString:selectedRange:documentTag:",
                 &ZNRDocumentWindowController::spellingErrorRangeForAttributedString);
+    bindCommands(b).validator(ns::kPerformFindPanelAction,
+                              &ZNRDocumentWindowController::validatePerformFindPanelAction);
 }
 
 void ZNRDocumentWindowController::performFindPanelAction(Object* sender) {

@@ -1,7 +1,8 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
+#include "QuiveraUI/documents/commands/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+NSTextInput.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
+#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
@@ -17,6 +18,7 @@
 #include "appkit/Application.h"
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Event.h"
 #include "appkit/FontManager.h"
 #include "appkit/GraphicsContext.h"
@@ -44,21 +46,21 @@ bool glyphDebuggingSwitch = false;
 
 void ZNRPageEditorView::describeClass(ClassBuilder<ZNRPageEditorView>& b) {
     b.initialize(&ZNRPageEditorView::initializeClass);
-    NS_METHODS(b, drawingDebuggingDefault, glyphDebuggingDefault, endTextEditing, useSelectionTool, doShadowUpdate,
-               windowDidUpdate, isSelectedPageView, keyDown, keyUp, flagsChanged, mouseDown, rightMouseDown,
-               mouseUp, mouseMoved, mouseEntered, mouseExited, menuForEvent, doMenuCommandBySelector,
-               isFirstResponder, insertText, doCommandBySelector, cut, paste, pasteAndMatchStyle, pasteInto,
-               editText, copyFont, pasteFont, copyRuler, pasteRuler, selectAll, insertTab, insertBacktab,
-               deleteBackward, deleteForward, cancelOperation, complete, jumpToSelection, scrollPageUp,
-               scrollPageDown, noop, toggleDrawingDebugging, toggleGlyphDebugging, defaultMenuForEvent,
-               addPasteboardItemsToMenu, addFontItemsToMenu, addTextItemsToMenu)
+    NS_METHODS(b, drawingDebuggingDefault, glyphDebuggingDefault, endTextEditing, useSelectionTool,
+               doShadowUpdate, windowDidUpdate, isSelectedPageView, keyDown, keyUp, flagsChanged, mouseDown,
+               rightMouseDown, mouseUp, mouseMoved, mouseEntered, mouseExited, menuForEvent,
+               doMenuCommandBySelector, isFirstResponder, insertText, doCommandBySelector, cut, paste,
+               pasteAndMatchStyle, pasteInto, editText, copyFont, pasteFont, copyRuler, pasteRuler, selectAll,
+               insertTab, insertBacktab, deleteBackward, deleteForward, cancelOperation, complete,
+               jumpToSelection, scrollPageUp, scrollPageDown, noop, toggleDrawingDebugging,
+               toggleGlyphDebugging, defaultMenuForEvent, addPasteboardItemsToMenu, addFontItemsToMenu,
+               addTextItemsToMenu)
         .method("copy:", &ZNRPageEditorView::copyCommand)
         .method("delete:", &ZNRPageEditorView::deleteCommand)
-        .method("_cancelKey:", &ZNRPageEditorView::cancelKey)
-        .method("validateMenuItem_toggleDrawingDebugging:",
-                &ZNRPageEditorView::validateMenuItemToggleDrawingDebugging)
-        .method("validateMenuItem_toggleGlyphDebugging:",
-                &ZNRPageEditorView::validateMenuItemToggleGlyphDebugging);
+        .method("_cancelKey:", &ZNRPageEditorView::cancelKey);
+    bindCommands(b)
+        .validator(kToggleDrawingDebugging, &ZNRPageEditorView::validateMenuItemToggleDrawingDebugging)
+        .validator(kToggleGlyphDebugging, &ZNRPageEditorView::validateMenuItemToggleGlyphDebugging);
     registerCommandMethods(b);
 }
 

@@ -2,6 +2,7 @@
 #include "QuiveraUI/Support/QVLocalizedString.h"
 
 #include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
@@ -47,7 +48,7 @@ std::string QVToolbarItemChangeColourSelect::descriptionOfChangeColorMode(int mo
 void QVToolbarItemChangeColourSelect::setUpItem() {
     QVToolbarItemDynamic::setUpItem();
     popUp_ = makeItemPopUp(descriptionOfChangeColorMode(6), QVToolbarItemsString("Change Color Mode"),
-                           SEL("setChangeColorMode:"), SEL("changeColourSelectPopUpButtonWillPopUp:"));
+                           kSetChangeColorMode.selector(), SEL("changeColourSelectPopUpButtonWillPopUp:"));
 }
 
 void QVToolbarItemChangeColourSelect::changeColourSelectPopUpButtonWillPopUp(Notification*) {
@@ -88,7 +89,8 @@ Ref<MenuItem> QVToolbarItemChangeColourSelect::menuFormRepresentation() const {
     Menu* submenu = form->submenu();
     submenu->setMenuChangedMessagesEnabled(false);
     for (int mode : modeOrder) {
-        MenuItem* item = submenu->addItemWithTitle(descriptionOfChangeColorMode(mode), SEL("setChangeColorMode:"), "");
+        MenuItem* item =
+            submenu->addItemWithTitle(descriptionOfChangeColorMode(mode), kSetChangeColorMode.selector(), "");
         item->setRepresentedObject(toObject(mode).get());
     }
     submenu->setMenuChangedMessagesEnabled(true);

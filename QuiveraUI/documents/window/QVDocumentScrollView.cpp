@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 
 #include "QuiveraUI/documents/window/QVDocumentRulerView.h"
 #include "QuiveraUI/documents/window/WindowChromeCategories.h"
@@ -10,6 +11,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "appkit/Application.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Event.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Window.h"
@@ -21,8 +23,8 @@ using namespace ns;
 NS_DEFINE_CLASS(QVDocumentScrollView)
 
 void QVDocumentScrollView::describeClass(ClassBuilder<QVDocumentScrollView>& b) {
-    NS_METHODS(b, setClipViewClass, toggleRuler, validateMenuItem)
-        .method("validateMenuItem_toggleRuler:", &QVDocumentScrollView::validateToggleRuler);
+    NS_METHODS(b, setClipViewClass, toggleRuler, validateMenuItem);
+    bindCommands(b).validator(kToggleRuler, &QVDocumentScrollView::validateToggleRuler);
 }
 
 QVDocumentScrollView::QVDocumentScrollView(Rect frame) : KLTAccessoryScrollView(frame) {

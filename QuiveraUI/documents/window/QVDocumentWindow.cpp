@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 
 #include "QuiveraUI/documents/window/WindowChromeCategories.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
@@ -10,9 +11,11 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextEditView.h"
 #include "appkit/AlertPanels.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Document.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Screen.h"
+#include "appkit/StandardCommands.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -28,14 +31,15 @@ void QVDocumentWindow::describeClass(ClassBuilder<QVDocumentWindow>& b) {
                removeAllUndoActions, validateMenuItem)
         .method("editTextUndoManager:", &QVDocumentWindow::editTextUndoManagerCreating)
         .method("validateMenuItemFailedBySelector:", &QVDocumentWindow::validateMenuItemFailedBySelector)
-        .method("validateMenuItem_undo:", &QVDocumentWindow::validateUndo)
-        .method("validateMenuItem_redo:", &QVDocumentWindow::validateRedo)
-        .method("validateMenuItem_removeAllUndoActions:", &QVDocumentWindow::validateRemoveAllUndoActions)
         .method("_undoThroughSave:", &QVDocumentWindow::undoThroughSave)
         .method("_undoThroughSave_sheetDidEnd:returnCode:contextInfo:",
                 &QVDocumentWindow::undoThroughSaveSheetDidEnd)
         .method("removeAllUndoActions_sheetDidEnd:returnCode:contextInfo:",
                 &QVDocumentWindow::removeAllUndoActionsSheetDidEnd);
+    bindCommands(b)
+        .validator(ns::kUndo, &QVDocumentWindow::validateUndo)
+        .validator(ns::kRedo, &QVDocumentWindow::validateRedo)
+        .validator(kRemoveAllUndoActions, &QVDocumentWindow::validateRemoveAllUndoActions);
 }
 
 QVDocumentWindow::~QVDocumentWindow() = default;

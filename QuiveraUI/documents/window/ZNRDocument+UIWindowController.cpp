@@ -1,3 +1,4 @@
+#include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
@@ -9,7 +10,9 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
+#include "appkit/StandardCommands.h"
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Category.h"
 #include "foundation/values/Number.h"
@@ -133,8 +136,8 @@ bool ZNRDocumentValidateMenuItem(ZNRDocument* document, MenuItem* item) {
 }
 
 NS_DEFINE_CATEGORY(ZNRRegisterDocumentUIWindowController) {
-    Category<ZNRDocument>()
-        .method("makeWindowControllers", &ZNRDocumentMakeWindowControllers)
+    Category<ZNRDocument> group;
+    group.method("makeWindowControllers", &ZNRDocumentMakeWindowControllers)
         .method("makeNewWindowController", &ZNRDocumentMakeNewWindowController)
         .method("newDocumentWindow:", &ZNRDocumentNewDocumentWindow)
         .method("closeDocument:", &ZNRDocumentCloseDocument)
@@ -149,9 +152,10 @@ NS_DEFINE_CATEGORY(ZNRRegisterDocumentUIWindowController) {
         .method("mainWindowZoom", &ZNRDocumentMainWindowZoom)
         .method("mainWindowTileVertically", &ZNRDocumentMainWindowTileVertically)
         .method("validateMenuItem:", &ZNRDocumentValidateMenuItem)
-        .method("validateMenuItem_printMergedDocument:", &validateAlways)
-        .method("validateMenuItem_printDocument:", &validateAlways)
-        .method("validateMenuItem_closeDocument:", &validateAlways)
-        .method("validateMenuItem_setChangeColorMode:", &validateSetChangeColorMode)
         .method("validateMenuItemFailedBySelector:", &validateFailed);
+    bindCommands(group)
+        .validator(kPrintMergedDocument, &validateAlways)
+        .validator(ns::kPrintDocument, &validateAlways)
+        .validator(kCloseDocument, &validateAlways)
+        .validator(kSetChangeColorMode, &validateSetChangeColorMode);
 }

@@ -1,4 +1,5 @@
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 
 #include "QuiveraUI/documents/sheets/KLTCustomPaperSize.h"
 #include "QuiveraUI/documents/window/QVDocumentClipView.h"
@@ -21,14 +22,15 @@
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
 #include "appkit/PageLayout.h"
 #include "appkit/SavePanel.h"
 #include "appkit/Screen.h"
+#include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
-#include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationQueue.h"
 #include "foundation/runloop/UndoManager.h"
@@ -77,15 +79,15 @@ void applyDocumentWindowSavedFrame(Window* window, const ZNRDocument* document) 
 void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowController>& b) {
     NS_METHODS(b, windowDidLoad, configureWindow, configureScrollView, configureWindowSize, sizeWindowToPage,
                configureSampleDocumentWindow, documentDidChangeLockStatus, scrollView, documentView,
-               selectedPageView, windowDidBecomeKey, windowDidBecomeMain, windowWillMiniaturize, windowDidUpdate,
-               documentScroll, setDocumentScrollTo, scrollSelectedPageViewToVisible, setRulersMeasurementUnits,
-               documentDidSetMeasurementUnits, toggleVerticalRuler, toggleHorizontalRuler, runPageLayout,
-               validateMenuItem, exportGraphics, documentWillArchive, documentDidChangeAllowsAlpha,
-               preferenceQVPageNavigatorInScrollerDidChange, minimumDocumentZoom, maximumDocumentZoom,
-               minimumDocumentZoomPercentage, maximumDocumentZoomPercentage, documentZoom,
-               documentZoomPercentage, setDocumentZoomTo, setDocumentZoomCenteredTo,
-               setDocumentZoomPercentage, canZoomToNext, canZoomToPrevious, zoomHistory, setDocumentZoom,
-               sizeWindowToDocument, windowDidResize)
+               selectedPageView, windowDidBecomeKey, windowDidBecomeMain, windowWillMiniaturize,
+               windowDidUpdate, documentScroll, setDocumentScrollTo, scrollSelectedPageViewToVisible,
+               setRulersMeasurementUnits, documentDidSetMeasurementUnits, toggleVerticalRuler,
+               toggleHorizontalRuler, runPageLayout, validateMenuItem, exportGraphics, documentWillArchive,
+               documentDidChangeAllowsAlpha, preferenceQVPageNavigatorInScrollerDidChange,
+               minimumDocumentZoom, maximumDocumentZoom, minimumDocumentZoomPercentage,
+               maximumDocumentZoomPercentage, documentZoom, documentZoomPercentage, setDocumentZoomTo,
+               setDocumentZoomCenteredTo, setDocumentZoomPercentage, canZoomToNext, canZoomToPrevious,
+               zoomHistory, setDocumentZoom, sizeWindowToDocument, windowDidResize)
         .method("_window:contentSizeForDocumentSize:",
                 &ZNRDocumentWindowController::windowContentSizeForDocumentSize)
         .method("_window:sizeForDocumentSize:", &ZNRDocumentWindowController::windowSizeForDocumentSize)
@@ -108,15 +110,6 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
                 &ZNRDocumentWindowController::documentPageLayoutDidEnd)
         .method("exportGraphicsPanelDidEnd:returnCode:contextInfo:",
                 &ZNRDocumentWindowController::exportGraphicsPanelDidEnd)
-        .method("validateMenuItem_toggleHorizontalRuler:",
-                &ZNRDocumentWindowController::validateToggleHorizontalRuler)
-        .method("validateMenuItem_toggleVerticalRuler:",
-                &ZNRDocumentWindowController::validateToggleVerticalRuler)
-        .method("validateMenuItem_zoomActualSize:", &ZNRDocumentWindowController::validateZoomActualSize)
-        .method("validateMenuItem_zoomIn:", &ZNRDocumentWindowController::validateZoomIn)
-        .method("validateMenuItem_zoomOut:", &ZNRDocumentWindowController::validateZoomOut)
-        .method("validateMenuItem_zoomToNext:", &ZNRDocumentWindowController::validateZoomToNext)
-        .method("validateMenuItem_zoomToPrevious:", &ZNRDocumentWindowController::validateZoomToPrevious)
         .property("exportGraphicsDirectory", &ZNRDocumentWindowController::exportGraphicsDirectory,
                   &ZNRDocumentWindowController::setExportGraphicsDirectory)
         .method("exportGraphicsSavePanelDidEnd:returnCode:contextInfo:",
@@ -139,6 +132,14 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
         .method("_scrollViewContentSize", &ZNRDocumentWindowController::scrollViewContentSize)
         .method("_postDidZoomNotificationWithPercentage:",
                 &ZNRDocumentWindowController::postDidZoomNotificationWithPercentage);
+    bindCommands(b)
+        .validator(kToggleHorizontalRuler, &ZNRDocumentWindowController::validateToggleHorizontalRuler)
+        .validator(kToggleVerticalRuler, &ZNRDocumentWindowController::validateToggleVerticalRuler)
+        .validator(kZoomActualSize, &ZNRDocumentWindowController::validateZoomActualSize)
+        .validator(kZoomIn, &ZNRDocumentWindowController::validateZoomIn)
+        .validator(kZoomOut, &ZNRDocumentWindowController::validateZoomOut)
+        .validator(kZoomToNext, &ZNRDocumentWindowController::validateZoomToNext)
+        .validator(kZoomToPrevious, &ZNRDocumentWindowController::validateZoomToPrevious);
     describeFindAndSpelling(b);
 }
 

@@ -10,6 +10,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Application.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
 #include "appkit/Nib.h"
@@ -72,19 +73,6 @@ void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
         .method("resources", &QVResourceEditor::resources)
         .method("saveResourceAsSavePanelDidEnd:returnCode:contextInfo:",
                 &QVResourceEditor::saveResourceAsSavePanelDidEnd)
-        .method("validateMenuItem_addResource:", &QVResourceEditor::validateAddResource)
-        .method("validateMenuItem_updateResource:", &QVResourceEditor::validateUpdateResource)
-        .method("validateMenuItem_replaceResource:", &QVResourceEditor::validateReplaceResource)
-        .method("validateMenuItem_removeResource:", &QVResourceEditor::validateRemoveResource)
-        .method("validateMenuItem_loadResource:", &QVResourceEditor::validateLoadResource)
-        .method("validateMenuItem_forgetOriginalPath:", &QVResourceEditor::validateForgetOriginalPath)
-        .method("validateMenuItem_makePathHomeRelative:", &QVResourceEditor::validateMakePathHomeRelative)
-        .method("validateMenuItem_changeResourceLocality:", &QVResourceEditor::validateChangeResourceLocality)
-        .method("validateMenuItem_makePathAbsolute:", &QVResourceEditor::validateMakePathAbsolute)
-        .method("validateMenuItem_locateResource:", &QVResourceEditor::validateLocateResource)
-        .method("validateMenuItem_revealResource:", &QVResourceEditor::validateRevealResource)
-        .method("validateMenuItem_saveResourceAs:", &QVResourceEditor::validateSaveResourceAs)
-        .method("validateMenuItem_openResource:", &QVResourceEditor::validateOpenResource)
         .property("nameField", &QVResourceEditor::nameField, &QVResourceEditor::setNameField)
         .property("pathField", &QVResourceEditor::pathField, &QVResourceEditor::setPathField)
         .property("pathBox", &QVResourceEditor::pathBox, &QVResourceEditor::setPathBox)
@@ -92,6 +80,20 @@ void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
                   &QVResourceEditor::setStatusLinkedField)
         .property("statusLoadedField", &QVResourceEditor::statusLoadedField,
                   &QVResourceEditor::setStatusLoadedField);
+    bindCommands(b)
+        .validator(kAddResource, &QVResourceEditor::validateAddResource)
+        .validator(kUpdateResource, &QVResourceEditor::validateUpdateResource)
+        .validator(kReplaceResource, &QVResourceEditor::validateReplaceResource)
+        .validator(kRemoveResource, &QVResourceEditor::validateRemoveResource)
+        .validator(kLoadResource, &QVResourceEditor::validateLoadResource)
+        .validator(kForgetOriginalPath, &QVResourceEditor::validateForgetOriginalPath)
+        .validator(kMakePathHomeRelative, &QVResourceEditor::validateMakePathHomeRelative)
+        .validator(kChangeResourceLocality, &QVResourceEditor::validateChangeResourceLocality)
+        .validator(kMakePathAbsolute, &QVResourceEditor::validateMakePathAbsolute)
+        .validator(kLocateResource, &QVResourceEditor::validateLocateResource)
+        .validator(kRevealResource, &QVResourceEditor::validateRevealResource)
+        .validator(kSaveResourceAs, &QVResourceEditor::validateSaveResourceAs)
+        .validator(kOpenResource, &QVResourceEditor::validateOpenResource);
 }
 
 float QVResourceEditor::Meta::displayOrder() const {

@@ -19,6 +19,7 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
 
+#include "appkit/Command.h"
 #include <string>
 #include <vector>
 
@@ -172,3 +173,18 @@ private:
     ns::Ref<ns::TextFieldCell> statusLoadedField_;
     ZNRResource::Meta* resourceClass_ = nullptr;
 };
+
+// The commands its controls and menus send, bound with their validators in QVResourceEditor::describeClass.
+inline constexpr ns::Command kAddResource{nullptr, "addResource:"};
+inline constexpr ns::Command kUpdateResource{nullptr, "updateResource:"};
+inline constexpr ns::Command kReplaceResource{nullptr, "replaceResource:"};
+inline constexpr ns::Command kRemoveResource{nullptr, "removeResource:"};
+inline constexpr ns::Command kLoadResource{nullptr, "loadResource:"};
+inline constexpr ns::Command kForgetOriginalPath{nullptr, "forgetOriginalPath:"};
+inline constexpr ns::Command kMakePathHomeRelative{nullptr, "makePathHomeRelative:"};
+inline constexpr ns::Command kChangeResourceLocality{nullptr, "changeResourceLocality:"};
+inline constexpr ns::Command kMakePathAbsolute{nullptr, "makePathAbsolute:"};
+inline constexpr ns::Command kLocateResource{nullptr, "locateResource:"};
+inline constexpr ns::Command kRevealResource{nullptr, "revealResource:"};
+inline constexpr ns::Command kSaveResourceAs{nullptr, "saveResourceAs:"};
+inline constexpr ns::Command kOpenResource{nullptr, "openResource:"};

@@ -17,6 +17,7 @@
 
 #include "appkit/Application.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Nib.h"
@@ -73,19 +74,22 @@ bool appearanceIsEmpty(const QVAppearanceSwatchCell* cell) {
 } // namespace
 
 void QVAppearancePanel::describeClass(ClassBuilder<QVAppearancePanel>& b) {
-    NS_METHODS(b, appearancePanel, appearancePanelTitle, noStyles, setSelectionAppearance,
-               setSelectionAppearanceAction, setSelectionAppearanceTo, deleteAppearance, validateMenuItem,
-               validateMenuItem_setSelectionAppearance, validateMenuItem_deleteAppearance,
-               appearanceIndexForCell, updateAppearancesFromCell, loadMatrix, appearanceDirectory,
-               appearancesFilenameAllowingOldName, appearancesFilename, matrixCellSize,
-               loadAppearancesFromSerialArchive, loadAppearancesFromKeyedArchive, loadAppearances,
-               saveAppearances, applicationWillTerminate, windowDidResize)
+    NS_METHODS(b, appearancePanel, appearancePanelTitle, noStyles, setSelectionAppearanceAction,
+               setSelectionAppearanceTo, validateMenuItem, appearanceIndexForCell, updateAppearancesFromCell,
+               loadMatrix, appearanceDirectory, appearancesFilenameAllowingOldName, appearancesFilename,
+               matrixCellSize, loadAppearancesFromSerialArchive, loadAppearancesFromKeyedArchive,
+               loadAppearances, saveAppearances, applicationWillTerminate, windowDidResize)
         .method("cellDidConcludeDragOperation:controlView:", &QVAppearancePanel::cellDidConcludeDragOperation)
         .classMethod("appearancesFilenameOfType:allowingOldName:",
                      &QVAppearancePanel::appearancesFilenameOfType)
         .method("windowWillResize:toSize:", &QVAppearancePanel::windowWillResizeToSize)
         .method("matrix", &QVAppearancePanel::matrix)
         .method("appearanceCollection", &QVAppearancePanel::appearanceCollection);
+    bindCommands(b)
+        .command(kSetSelectionAppearance, &QVAppearancePanel::setSelectionAppearance,
+                 &QVAppearancePanel::validateMenuItem_setSelectionAppearance)
+        .command(kDeleteAppearance, &QVAppearancePanel::deleteAppearance,
+                 &QVAppearancePanel::validateMenuItem_deleteAppearance);
 }
 
 QVAppearancePanel* QVAppearancePanel::appearancePanel() {

@@ -8,6 +8,7 @@
 // the palette is made and written there when the application terminates.
 #include "QuiveraUI/styles/appearances/QVApperanceMatrix.h"
 
+#include "appkit/Command.h"
 #include "appkit/Panel.h"
 
 #include <set>
@@ -88,3 +89,7 @@ private:
     // Files that were there but could not be read: kept beside before a save replaces them.
     std::set<std::string> damagedFiles_;
 };
+
+// The commands of its swatches' menu, bound with their validators in QVAppearancePanel::describeClass.
+inline constexpr ns::Command kSetSelectionAppearance{nullptr, "setSelectionAppearance:"};
+inline constexpr ns::Command kDeleteAppearance{nullptr, "deleteAppearance:"};

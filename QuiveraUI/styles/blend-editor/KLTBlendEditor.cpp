@@ -9,6 +9,7 @@
 #include "appkit/Application.h"
 #include "appkit/BezierPath.h"
 #include "appkit/ColorPanel.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Window.h"
@@ -35,13 +36,14 @@ Ref<Object> chipBoundsArray(const KLTBlendEditor* editor, Rect controlsRect) {
 const char* const KLTBlendEditorDidEditBlendNotification = "KLTBlendEditorDidEditBlendNotification";
 
 void KLTBlendEditor::describeClass(ClassBuilder<KLTBlendEditor>& b) {
-    NS_METHODS(b, setBlend, blend, setHighlightChip, toggleHighlightChip, setHighlightChipColor, highlightChipColor,
-               highlightChip, deleteChipAtIndex, addChip, deleteSelectedChip, deleteOptionalChips, reverseColorOrder,
-               distributeColorsEvenly, moveSelectedChipBy, moveSelectedChipTo, numberOfChips, colorAtIndex,
-               highlightNextChip, highlightPreviousChip, insertTab, insertBacktab, moveLeft, moveRight,
-               centerSelectionInVisibleArea, changeColor, selectedCell, abortEditing, updateCell, menuForEvent,
-               validateMenuItem, showColorPanel, hideColorPanel, insertNewline, draggingEntered, draggingUpdated,
-               draggingExited, prepareForDragOperation, performDragOperation, concludeDragOperation, draggingEnded,
+    NS_METHODS(b, setBlend, blend, setHighlightChip, toggleHighlightChip, setHighlightChipColor,
+               highlightChipColor, highlightChip, deleteChipAtIndex, addChip, deleteSelectedChip,
+               deleteOptionalChips, reverseColorOrder, distributeColorsEvenly, moveSelectedChipBy,
+               moveSelectedChipTo, numberOfChips, colorAtIndex, highlightNextChip, highlightPreviousChip,
+               insertTab, insertBacktab, moveLeft, moveRight, centerSelectionInVisibleArea, changeColor,
+               selectedCell, abortEditing, updateCell, menuForEvent, validateMenuItem, showColorPanel,
+               hideColorPanel, insertNewline, draggingEntered, draggingUpdated, draggingExited,
+               prepareForDragOperation, performDragOperation, concludeDragOperation, draggingEnded,
                wantsPeriodicDraggingUpdates, expandControl, contractControl, controlsRectForBounds,
                sampleRectForBounds)
         .classMethod("_utilitySliderCell", &KLTBlendEditor::utilitySliderCell)
@@ -65,15 +67,16 @@ void KLTBlendEditor::describeClass(ClassBuilder<KLTBlendEditor>& b) {
         .method("deleteOptionalChips:", &KLTBlendEditor::deleteOptionalChipsCommand)
         .method("reverseColorOrder:", &KLTBlendEditor::reverseColorOrderCommand)
         .method("distributeColorsEvenly:", &KLTBlendEditor::distributeColorsEvenlyCommand)
-        .method("validateMenuItem_showColorPanel:", &KLTBlendEditor::validateShowColorPanel)
-        .method("validateMenuItem_hideColorPanel:", &KLTBlendEditor::validateShowColorPanel)
-        .method("validateMenuItem_addChip:", &KLTBlendEditor::validateAddChip)
-        .method("validateMenuItem_reverseColorOrder:", &KLTBlendEditor::validateAddChip)
-        .method("validateMenuItem_deleteSelectedChip:", &KLTBlendEditor::validateDeleteSelectedChip)
-        .method("validateMenuItem_deleteOptionalChips:", &KLTBlendEditor::validateDeleteOptionalChips)
-        .method("validateMenuItem_distributeColorsEvenly:", &KLTBlendEditor::validateDistributeColorsEvenly)
         .method("dragging:setHighlightChip:", &KLTBlendEditor::draggingSetHighlightChip)
         .method("blendEditorWillExpand:asBlendEditor:", &KLTBlendEditor::blendEditorWillExpandAsBlendEditor);
+    bindCommands(b)
+        .validator(kShowColorPanel, &KLTBlendEditor::validateShowColorPanel)
+        .validator(kHideColorPanel, &KLTBlendEditor::validateShowColorPanel)
+        .validator(kAddChip, &KLTBlendEditor::validateAddChip)
+        .validator(kReverseColorOrder, &KLTBlendEditor::validateAddChip)
+        .validator(kDeleteSelectedChip, &KLTBlendEditor::validateDeleteSelectedChip)
+        .validator(kDeleteOptionalChips, &KLTBlendEditor::validateDeleteOptionalChips)
+        .validator(kDistributeColorsEvenly, &KLTBlendEditor::validateDistributeColorsEvenly);
 }
 
 namespace {

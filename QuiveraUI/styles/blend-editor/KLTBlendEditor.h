@@ -29,6 +29,7 @@
 #include "foundation/runtime/Weak.h"
 #include "foundation/values/Array.h"
 
+#include "appkit/Command.h"
 #include <vector>
 
 NS_EXPORT extern const char* const KLTBlendEditorDidEditBlendNotification;
@@ -197,3 +198,12 @@ NS_EXPORT void KLTBlendShiftNodes(std::vector<ns::Ref<KLTBlendNode>>& nodes, uns
 // Option (stretch): the stops on each side keep their proportions between
 // the dragged node and the blend's ends.
 NS_EXPORT void KLTBlendStretchNodes(std::vector<ns::Ref<KLTBlendNode>>& nodes, unsigned index, float to);
+
+// The commands its controls and menus send, bound with their validators in KLTBlendEditor::describeClass.
+inline constexpr ns::Command kShowColorPanel{nullptr, "showColorPanel:"};
+inline constexpr ns::Command kHideColorPanel{nullptr, "hideColorPanel:"};
+inline constexpr ns::Command kAddChip{nullptr, "addChip:"};
+inline constexpr ns::Command kReverseColorOrder{nullptr, "reverseColorOrder:"};
+inline constexpr ns::Command kDeleteSelectedChip{nullptr, "deleteSelectedChip:"};
+inline constexpr ns::Command kDeleteOptionalChips{nullptr, "deleteOptionalChips:"};
+inline constexpr ns::Command kDistributeColorsEvenly{nullptr, "distributeColorsEvenly:"};

@@ -66,7 +66,7 @@ void KLT2DSlider::scrollWheel(Event* event) {
 Object* KLT2DSlider::menuForEvent(Event*) {
     auto menu = Menu::menuWithTitle("2DSlider");
     // The items act on this slider, which showed the menu, whoever has the keyboard.
-    menu->addItemWithTitle(QVLocalizedString("Center", "KLT2DSlider"), SEL("setCenterValues:"), "")
+    menu->addItemWithTitle(QVLocalizedString("Center", "KLT2DSlider"), kSetCenterValues.selector(), "")
         ->setTarget(this);
     menu->addItem(MenuItem::separatorItem().get());
     if (ns::isa<KLTPopUpWindow>(window()))
@@ -82,7 +82,7 @@ Object* KLT2DSlider::menuForEvent(Event*) {
 bool KLT2DSlider::validateMenuItem(MenuItem* item) {
     SEL action = item->action();
     if (action == NS_ACTION(KLT2DSlider::expandControl).selector()) return isEnabled();
-    if (action == SEL("setCenterValues:")) {
+    if (action == kSetCenterValues.selector()) {
         bool centred = isEnabled() && xValue() == centerXValue() && yValue() == centerYValue();
         item->setState(centred ? OnState : OffState);
         return isEnabled();

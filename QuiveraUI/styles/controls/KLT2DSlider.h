@@ -8,6 +8,7 @@
 // the subclass.
 #include "QuiveraUI/styles/controls/KLT2DSliderCell.h"
 
+#include "appkit/Command.h"
 #include "appkit/Control.h"
 
 class NS_EXPORT KLT2DSlider : public ns::Control {
@@ -87,3 +88,6 @@ protected:
     KLT2DSlider() = default;
     explicit KLT2DSlider(ns::Rect frame) : Control(frame) {}
 };
+
+// The command of its contextual menu: both values back to the centre.
+inline constexpr ns::Command kSetCenterValues{"Center", "setCenterValues:"};

@@ -6,6 +6,7 @@
 #include "appkit/Application.h"
 #include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Event.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
@@ -24,9 +25,10 @@ void QVPanelColorWell::describeClass(ClassBuilder<QVPanelColorWell>& b) {
     NS_METHODS(b, alphaAction, setAlphaAction, hueAction, setHueAction, valueSlider, valueSliderAction,
                discardRightMouseEvents, startAlphaSlider, startHueSlider, validateMenuItem)
         .method("menuForEvent:", &QVPanelColorWell::menuForEvent)
-        .method("validateMenuItem_startAlphaSlider:", &QVPanelColorWell::validateStartAlphaSlider)
-        .method("validateMenuItem_startHueSlider:", &QVPanelColorWell::validateStartHueSlider)
         .method("popUpSliderWithValue:action:", &QVPanelColorWell::popUpSliderWithValue);
+    bindCommands(b)
+        .validator(kStartAlphaSlider, &QVPanelColorWell::validateStartAlphaSlider)
+        .validator(kStartHueSlider, &QVPanelColorWell::validateStartHueSlider);
 }
 
 Ref<Slider> QVPanelColorWell::valueSlider() {

@@ -5,6 +5,7 @@
 // slider's value.
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
 
+#include "appkit/Command.h"
 #include "appkit/Slider.h"
 
 class KLTPopUpWindow;
@@ -50,3 +51,7 @@ private:
     ns::SEL activeAction_;
     ns::Ref<ns::Menu> menu_;
 };
+
+// The commands its controls and menus send, bound with their validators in QVPanelColorWell::describeClass.
+inline constexpr ns::Command kStartAlphaSlider{nullptr, "startAlphaSlider:"};
+inline constexpr ns::Command kStartHueSlider{nullptr, "startHueSlider:"};

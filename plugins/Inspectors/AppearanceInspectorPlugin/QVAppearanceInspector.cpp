@@ -30,11 +30,12 @@
 #include "appkit/Button.h"
 #include "appkit/Color.h"
 #include "appkit/ColorWell.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Matrix.h"
 #include "appkit/Menu.h"
-#include "appkit/Nib.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/ScrollView.h"
 #include "appkit/Scroller.h"
@@ -57,14 +58,12 @@ NS_DEFINE_CLASS(QVAppearanceInspector)
 void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b) {
     using T = QVAppearanceInspector;
     enterMeasurementParsing(b);
-    NS_METHODS(b, graphic, styleIndexForRow, styleInsertionIndexForRow, rowForStyleIndex, numberOfStyles, styleAtIndex,
-               updateSwatch, awakeActionPullDown, setHasShadow, setShadowColor, addNewStyleAction,
-               insertNewStyleAction, duplicateStyle, removeStyle, removeAllStyles, addNewStyle, insertNewStyle,
-               validateMenuItem, validateMenuItem_addNewStyleAction, validateMenuItem_insertNewStyleAction,
-               validateMenuItem_duplicateStyle, validateMenuItem_removeStyle, validateMenuItem_removeAllStyles,
-               actionPullDownWillPopUp, tableViewSelectionDidChange, styleEditorDescriptionForNoStyle,
-               styleEditorDescriptionForMultipleStyles, styleEditorDidEditStyle, numberOfRowsInTableView,
-               pasteboardReceiveTypesTableView, removingStyle, selectedStyleIndex)
+    NS_METHODS(b, graphic, styleIndexForRow, styleInsertionIndexForRow, rowForStyleIndex, numberOfStyles,
+               styleAtIndex, updateSwatch, awakeActionPullDown, setHasShadow, setShadowColor, addNewStyle,
+               insertNewStyle, validateMenuItem, actionPullDownWillPopUp, tableViewSelectionDidChange,
+               styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles,
+               styleEditorDidEditStyle, numberOfRowsInTableView, pasteboardReceiveTypesTableView,
+               removingStyle, selectedStyleIndex)
         .method("_validateMenuItem__hasSelectedStyle:", &T::validateMenuItemHasSelectedStyle)
         .method("moveStyleAtRowIndex:toRowIndex:", &T::moveStyleAtRowIndexToRowIndex)
         .method("configureStyleMatrix:usingStyle:", &T::configureStyleMatrixUsingStyle)
@@ -98,6 +97,17 @@ void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b
         .property("stylesTableView", &T::stylesTableView, &T::setStylesTableView)
         .property("styleEditor", &T::styleEditor)
         .property("styleEditorBox", &T::styleEditorBox, &T::setStyleEditorBox);
+    bindCommands(b)
+        .command(kAddNewStyleAction, &QVAppearanceInspector::addNewStyleAction,
+                 &QVAppearanceInspector::validateMenuItem_addNewStyleAction)
+        .command(kInsertNewStyleAction, &QVAppearanceInspector::insertNewStyleAction,
+                 &QVAppearanceInspector::validateMenuItem_insertNewStyleAction)
+        .command(kDuplicateStyle, &QVAppearanceInspector::duplicateStyle,
+                 &QVAppearanceInspector::validateMenuItem_duplicateStyle)
+        .command(kRemoveStyle, &QVAppearanceInspector::removeStyle,
+                 &QVAppearanceInspector::validateMenuItem_removeStyle)
+        .command(kRemoveAllStyles, &QVAppearanceInspector::removeAllStyles,
+                 &QVAppearanceInspector::validateMenuItem_removeAllStyles);
 }
 
 QVAppearanceInspector::~QVAppearanceInspector() {

@@ -12,6 +12,7 @@
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "appkit/Command.h"
 
 #include <string>
 
@@ -176,3 +177,10 @@ private:
     // The graphic the held style belongs to.
     ns::Ref<ZNRGraphic> removingStyleGraphic_;
 };
+
+// The commands of its action pull-down, bound with their validators in QVAppearanceInspector::describeClass.
+inline constexpr ns::Command kAddNewStyleAction{nullptr, "addNewStyleAction:"};
+inline constexpr ns::Command kInsertNewStyleAction{nullptr, "insertNewStyleAction:"};
+inline constexpr ns::Command kDuplicateStyle{nullptr, "duplicateStyle:"};
+inline constexpr ns::Command kRemoveStyle{nullptr, "removeStyle:"};
+inline constexpr ns::Command kRemoveAllStyles{nullptr, "removeAllStyles:"};

@@ -1,5 +1,7 @@
 #include "QVLayerDragMatrix.h"
 
+#include "QVLayerInspector.h"
+
 #include "QVLayerInspectorPlugin.h"
 
 #include "appkit/Color.h"
@@ -14,7 +16,8 @@ void QVLayerDragMatrix::describeClass(ClassBuilder<QVLayerDragMatrix>& b) { NS_M
 
 Object* QVLayerDragMatrix::menuForEvent(Event*) {
     menu_ = Menu::menuWithTitle("Layer Well");
-    MenuItem* item = menu_->addItemWithTitle(QVLayerInspectorString("Add Layer"), SEL("addLayerAction:"), "");
+    MenuItem* item = menu_->addItemWithTitle(QVLayerInspectorString(kAddLayerAction.title),
+                                             kAddLayerAction.selector(), "");
     item->setTarget(target());
     return menu_.get();
 }

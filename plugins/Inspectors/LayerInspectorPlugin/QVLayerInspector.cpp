@@ -13,10 +13,13 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
+#include "QuiveraUI/documents/commands/PageEditorCommands.h"
 #include "QuiveraUI/inspection/inspectors/QVActionPullDown.h"
 #include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "appkit/Application.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/CommandBinding.h"
+#include "appkit/DraggingInfo.h"
 #include "appkit/Image.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
@@ -29,10 +32,9 @@
 #include "appkit/TextFieldCell.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/DelayedPerform.h"
+#include "foundation/runloop/Notification.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Boxing.h"
-#include "appkit/DraggingInfo.h"
-#include "foundation/runloop/Notification.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
@@ -49,12 +51,10 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
     using T = QVLayerInspector;
     NS_METHODS(b, numberOfLayers, layerForRow, layerIndexForRow, layerInsertionIndexForRow, rowForLayerIndex,
                rowForLayerInsertionIndex, inspectedLayer, currentLayer, revertLayer, editNameInRowNumber,
-               shouldEditLayerName, selectLayerAtIndex, selectLayer, addLayerAction, duplicateLayer, removeLayer,
-               removeCurrentLayer, removeAllLayers, copyLayer, pasteLayer, awakeActionPullDown, validateMenuItem,
-               validateMenuItem__ifUnlocked, validateMenuItem__ifUnlockedAndLayers,
-               validateMenuItem__ifUnlockedAndSelection, validateMenuItem_duplicateLayer, validateMenuItem_removeCurrentLayer, validateMenuItem_copyLayer,
-               validateMenuItem_removeAllLayers, validateMenuItem_pasteLayer, numberOfRowsInTableView,
-               tableViewSelectionDidChange, removingLayer, pasteboardReceiveTypesTableView)
+               shouldEditLayerName, selectLayerAtIndex, selectLayer, removeLayer, awakeActionPullDown,
+               validateMenuItem, validateMenuItem__ifUnlocked, validateMenuItem__ifUnlockedAndLayers,
+               validateMenuItem__ifUnlockedAndSelection, numberOfRowsInTableView, tableViewSelectionDidChange,
+               removingLayer, pasteboardReceiveTypesTableView)
         .property("inspectedLayerName", &T::inspectedLayerName, &T::setInspectedLayerName)
         .method("layers", &T::layers)
         .method("setLayerNameTo:forLayers:", &T::setLayerNameToForLayers)
@@ -63,7 +63,8 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
         .method("selectedLayer", &T::inspectedLayer)
         .classMethod("buttonCellWithImagesNamed:and:inBundle:", &T::buttonCellWithImagesNamedAndInBundle)
         .method("tableView:objectValueForTableColumn:row:", &T::tableViewObjectValueForTableColumnRow)
-        .method("tableView:willDisplayCell:forTableColumn:row:", &T::tableViewWillDisplayCellForTableColumnRow)
+        .method("tableView:willDisplayCell:forTableColumn:row:",
+                &T::tableViewWillDisplayCellForTableColumnRow)
         .method("tableView:shouldEditTableColumn:row:", &T::tableViewShouldEditTableColumnRow)
         .method("tableView:setObjectValue:forTableColumn:row:", &T::tableViewSetObjectValueForTableColumnRow)
         .method("tableView:shouldMoveRow:toRow:", &T::tableViewShouldMoveRowToRow)
@@ -81,6 +82,16 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
         .property("layersTableView", &T::layersTableView, &T::setLayersTableView)
         .property("scrollView", &T::scrollView, &T::setScrollView)
         .property("actionPullDown", &T::actionPullDown, &T::setActionPullDown);
+    bindCommands(b)
+        .command(kAddLayerAction, &QVLayerInspector::addLayerAction)
+        .command(kDuplicateLayer, &QVLayerInspector::duplicateLayer,
+                 &QVLayerInspector::validateMenuItem_duplicateLayer)
+        .command(kRemoveCurrentLayer, &QVLayerInspector::removeCurrentLayer,
+                 &QVLayerInspector::validateMenuItem_removeCurrentLayer)
+        .command(kCopyLayer, &QVLayerInspector::copyLayer, &QVLayerInspector::validateMenuItem_copyLayer)
+        .command(kRemoveAllLayers, &QVLayerInspector::removeAllLayers,
+                 &QVLayerInspector::validateMenuItem_removeAllLayers)
+        .command(kPasteLayer, &QVLayerInspector::pasteLayer, &QVLayerInspector::validateMenuItem_pasteLayer);
 }
 
 QVLayerInspector::~QVLayerInspector() { putBackRemovingLayer(); }
@@ -202,7 +213,7 @@ void QVLayerInspector::awakeFromNib() {
         layerMatrix_->deselectAllCells();
         layerMatrix_->setDelegate(this);
         layerMatrix_->setTarget(this);
-        layerMatrix_->setDoubleAction(SEL("addLayerAction:"));
+        layerMatrix_->setDoubleAction(kAddLayerAction.selector());
         layerMatrix_->setToolTip(QVLayerInspectorString("Drag a new layer from here"));
     }
     if (KLTDragInsertionTableView* table = layersTableView_.get()) {

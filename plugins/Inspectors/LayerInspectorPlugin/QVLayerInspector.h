@@ -12,6 +12,7 @@
 // count - r; -2 is "none" both ways.
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Command.h"
 
 #include <string>
 #include <vector>
@@ -170,3 +171,10 @@ private:
     QVDraggedOutElement removingLayer_;
     ns::Ref<ZNRPage> removingLayerPage_;
 };
+
+// The commands of its action pull-down (with the page editor's kCopyLayer and kPasteLayer), bound with their
+// validators in QVLayerInspector::describeClass.
+inline constexpr ns::Command kAddLayerAction{"Add Layer", "addLayerAction:"};
+inline constexpr ns::Command kDuplicateLayer{nullptr, "duplicateLayer:"};
+inline constexpr ns::Command kRemoveCurrentLayer{nullptr, "removeCurrentLayer:"};
+inline constexpr ns::Command kRemoveAllLayers{nullptr, "removeAllLayers:"};

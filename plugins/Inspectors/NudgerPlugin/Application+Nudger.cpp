@@ -1,9 +1,11 @@
 // Group Nudger of the application: the Tools menu's "Printing Offset..."
 // item sends showNudger: up the responder chain to here.
 #include "QVNudgerPanel.h"
+#include "QVNudgerPlugin.h"
 #include "ZNRNudger.h"
 
 #include "appkit/Application.h"
+#include "appkit/CommandBinding.h"
 #include "foundation/runtime/Category.h"
 
 using namespace ns;
@@ -19,5 +21,6 @@ void applicationShowNudger(Application*, Object*) {
 } // namespace
 
 NS_DEFINE_CATEGORY(ZNRRegisterApplicationNudger) {
-    Category<Application>().method("showNudger:", &applicationShowNudger);
+    Category<Application> group;
+    bindCommands(group).command(kShowNudger, &applicationShowNudger);
 }

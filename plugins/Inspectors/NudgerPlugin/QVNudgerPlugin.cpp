@@ -34,7 +34,7 @@ Menu* QVNudgerPlugin::Meta::toolsMenu() const {
 void QVNudgerPlugin::Meta::addMenuItemToMenu(Menu* menu) const {
     if (!menu) return;
     // No target: the action goes up the responder chain to the application.
-    menu->addItemWithTitle(QVNudgerString("Printing Offset..."), SEL("showNudger:"), "");
+    menu->addItemWithTitle(QVNudgerString(kShowNudger.title), kShowNudger.selector(), "");
 }
 
 std::string QVNudgerString(std::string_view key) {

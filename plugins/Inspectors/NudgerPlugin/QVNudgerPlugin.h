@@ -3,6 +3,7 @@
 // Offset..." to the application's Tools menu, at the next turn of the event
 // loop, when the menus exist. Without a Tools menu nothing is added.
 #include "QuiveraUI/QVPlugin.h"
+#include "appkit/Command.h"
 
 #include <string>
 #include <string_view>
@@ -32,3 +33,6 @@ private:
 
 // `key` from the bundle's default string table (the key itself when missing).
 std::string QVNudgerString(std::string_view key);
+
+// Its Tools menu item, which the application answers.
+inline constexpr ns::Command kShowNudger{"Printing Offset...", "showNudger:"};

@@ -3,16 +3,17 @@
 #include "QVImageResourceBrowserCell.h"
 #include "QVResourceInspectorPlugin.h"
 
-#include "appkit/Nib.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRImageGraphic.h"
 #include "appkit/BezierPath.h"
 #include "appkit/BrowserCell.h"
 #include "appkit/Color.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
 #include "appkit/ImageCell.h"
+#include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
@@ -27,10 +28,10 @@ using namespace ns;
 void QVImageResourceEditor::describeClass(ClassBuilder<QVImageResourceEditor>& b) {
     using T = QVImageResourceEditor;
     QVResourceEditor::enterDispatchedOverrides(b);
-    NS_METHODS(b, selectedImageResource, currentResourceInDocument, selectCurrentImageResource, selectFromBrowser,
-               revertImageResource, imageViewAction, imageViewClicked, addResourceFromPasteboard, loadAll,
-               removeAllUnused, makeReferencedForAll, makeLocalForAll, locateResourceInDocument,
-               inspectResourceInDocument)
+    NS_METHODS(b, selectedImageResource, currentResourceInDocument, selectCurrentImageResource,
+               selectFromBrowser, revertImageResource, imageViewAction, imageViewClicked,
+               addResourceFromPasteboard, loadAll, removeAllUnused, makeReferencedForAll, makeLocalForAll,
+               locateResourceInDocument, inspectResourceInDocument)
         .method("_allImagesAreLoaded", &T::allImagesAreLoaded)
         .method("_anyImagesAreReferenced", &T::anyImagesAreReferenced)
         .method("_anyImagesAreLocal", &T::anyImagesAreLocal)
@@ -55,19 +56,20 @@ void QVImageResourceEditor::describeClass(ClassBuilder<QVImageResourceEditor>& b
         .method("_confirmAction:::forResource:", &T::confirmActionForResource)
         .method("panel:isValidFilename:", &T::panelIsValidFilename)
         .method("panel:shouldShowFilename:", &T::panelShouldShowFilename)
-        .method("validateMenuItem_loadAll:", &T::validateLoadAll)
-        .method("validateMenuItem_removeAllUnused:", &T::validateRemoveAllUnused)
-        .method("validateMenuItem_locateResourceInDocument:", &T::validateLocateResourceInDocument)
-        .method("validateMenuItem_inspectResourceInDocument:", &T::validateInspectResourceInDocument)
-        .method("validateMenuItem_addResourceFromPasteboard:", &T::validateAddResourceFromPasteboard)
-        .method("validateMenuItem_makeReferencedForAll:", &T::validateMakeReferencedForAll)
-        .method("validateMenuItem_makeLocalForAll:", &T::validateMakeLocalForAll)
         .property("browser", &T::browser, &T::setBrowser)
         .property("widthField", &T::widthField, &T::setWidthField)
         .property("heightField", &T::heightField, &T::setHeightField)
         .property("usageCountField", &T::usageCountField, &T::setUsageCountField)
         .property("fileSizeField", &T::fileSizeField, &T::setFileSizeField)
         .property("sampleImageView", &T::sampleImageView, &T::setSampleImageView);
+    bindCommands(b)
+        .validator(kLoadAll, &T::validateLoadAll)
+        .validator(kRemoveAllUnused, &T::validateRemoveAllUnused)
+        .validator(kLocateResourceInDocument, &T::validateLocateResourceInDocument)
+        .validator(kInspectResourceInDocument, &T::validateInspectResourceInDocument)
+        .validator(kAddResourceFromPasteboard, &T::validateAddResourceFromPasteboard)
+        .validator(kMakeReferencedForAll, &T::validateMakeReferencedForAll)
+        .validator(kMakeLocalForAll, &T::validateMakeLocalForAll);
 }
 
 std::string QVImageResourceFileSizeString(std::uint64_t bytes) {

@@ -18,6 +18,7 @@
 #include "appkit/SavePanel.h"
 #include "appkit/TextField.h"
 
+#include "appkit/Command.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -137,3 +138,13 @@ private:
 std::string QVImageResourceFileSizeString(std::uint64_t bytes);
 // The sample of an image not loaded: a dark grey square crossed corner to corner.
 ns::Ref<ns::Image> QVImageResourceNotLoadedSample();
+
+// The commands its controls and menus send, bound with their validators in
+// QVImageResourceEditor::describeClass.
+inline constexpr ns::Command kLoadAll{nullptr, "loadAll:"};
+inline constexpr ns::Command kRemoveAllUnused{nullptr, "removeAllUnused:"};
+inline constexpr ns::Command kLocateResourceInDocument{nullptr, "locateResourceInDocument:"};
+inline constexpr ns::Command kInspectResourceInDocument{nullptr, "inspectResourceInDocument:"};
+inline constexpr ns::Command kAddResourceFromPasteboard{nullptr, "addResourceFromPasteboard:"};
+inline constexpr ns::Command kMakeReferencedForAll{nullptr, "makeReferencedForAll:"};
+inline constexpr ns::Command kMakeLocalForAll{nullptr, "makeLocalForAll:"};

@@ -18,6 +18,7 @@
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Matrix.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
@@ -47,19 +48,20 @@ NS_DEFINE_CLASS(QVTableColumnInspector)
 
 void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>& b) {
     enterMeasurementParsing(b);
-    NS_METHODS(b, table, segmentForDataCellType, dataCellTypeForSegment, inspectedDataCellType, setColumnWidth,
-               setAutoSizing, setRepeatSameValue, addBackgroundFillStyle, removeBackgroundFillStyle,
-               setHeaderAlignment, setHeaderTextPosition, setHeaderTextColor, setContentAlignment, setContentPosition,
-               setDataCellTextColor, updateDataCellBox, revertDataCellTypes, revertFonts, revertAlignments,
-               revertPositions, revertColours, fontViewDidSetFont, mergeTokenTextViewDidUpdate,
-               mergeTokenTextViewDidChangeSelection, mergeTokenTextViewDidChangeTypingAttributes,
-               styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles, styleEditorDidEditStyle,
-               validateMenuItem)
-        .method("tableColumnBackgroundStyles",
-                +[](const QVTableColumnInspector* self) {
-                    std::vector<Ref<ZNRGraphicStyle>> styles = self->tableColumnBackgroundStyles();
-                    return Array::with(std::vector<Ref<Object>>(styles.begin(), styles.end()));
-                })
+    NS_METHODS(b, table, segmentForDataCellType, dataCellTypeForSegment, inspectedDataCellType,
+               setColumnWidth, setAutoSizing, setRepeatSameValue, addBackgroundFillStyle,
+               removeBackgroundFillStyle, setHeaderAlignment, setHeaderTextPosition, setHeaderTextColor,
+               setContentAlignment, setContentPosition, setDataCellTextColor, updateDataCellBox,
+               revertDataCellTypes, revertFonts, revertAlignments, revertPositions, revertColours,
+               fontViewDidSetFont, mergeTokenTextViewDidUpdate, mergeTokenTextViewDidChangeSelection,
+               mergeTokenTextViewDidChangeTypingAttributes, styleEditorDescriptionForNoStyle,
+               styleEditorDescriptionForMultipleStyles, styleEditorDidEditStyle, validateMenuItem)
+        .method(
+            "tableColumnBackgroundStyles",
+            +[](const QVTableColumnInspector* self) {
+                std::vector<Ref<ZNRGraphicStyle>> styles = self->tableColumnBackgroundStyles();
+                return Array::with(std::vector<Ref<Object>>(styles.begin(), styles.end()));
+            })
         .method("fontView:changeFont:", &QVTableColumnInspector::fontViewChangeFont)
         .method("fontsForTable:fromHeader:", &QVTableColumnInspector::fontsForTableFromHeader)
         .method("revertFontView:withFonts:", &QVTableColumnInspector::revertFontViewWithFonts)
@@ -72,11 +74,8 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition)
         .method("forallColumns:setDataCellOfType:textColor:",
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor)
-        .method("styleEditor:stringFromMeasurement:", &QVTableColumnInspector::styleEditorStringFromMeasurement)
-        .method("validateMenuItem_addBackgroundFillStyle:",
-                &QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle)
-        .method("validateMenuItem_removeBackgroundFillStyle:",
-                &QVTableColumnInspector::validateMenuItemRemoveBackgroundFillStyle)
+        .method("styleEditor:stringFromMeasurement:",
+                &QVTableColumnInspector::styleEditorStringFromMeasurement)
         .property("tabView", &QVTableColumnInspector::tabView, &QVTableColumnInspector::setTabView)
         .property("widthField", &QVTableColumnInspector::widthField, &QVTableColumnInspector::setWidthField)
         .property("autoSizingSwitch", &QVTableColumnInspector::autoSizingSwitch,
@@ -86,10 +85,12 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
         .property("styleChooserPullDown", &QVTableColumnInspector::styleChooserPullDown,
                   &QVTableColumnInspector::setStyleChooserPullDown)
         .property("styleEditor", &QVTableColumnInspector::styleEditor)
-        .property("styleEditorBox", &QVTableColumnInspector::styleEditorBox, &QVTableColumnInspector::setStyleEditorBox)
+        .property("styleEditorBox", &QVTableColumnInspector::styleEditorBox,
+                  &QVTableColumnInspector::setStyleEditorBox)
         .property("headerViewTitle", &QVTableColumnInspector::headerViewTitle,
                   &QVTableColumnInspector::setHeaderViewTitle)
-        .property("headerFontView", &QVTableColumnInspector::headerFontView, &QVTableColumnInspector::setHeaderFontView)
+        .property("headerFontView", &QVTableColumnInspector::headerFontView,
+                  &QVTableColumnInspector::setHeaderFontView)
         .property("headerTextColourWell", &QVTableColumnInspector::headerTextColourWell,
                   &QVTableColumnInspector::setHeaderTextColourWell)
         .property("headerAlignmentMatrix", &QVTableColumnInspector::headerAlignmentMatrix,
@@ -108,6 +109,10 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                   &QVTableColumnInspector::setContentAlignmentMatrix)
         .property("contentPositionMatrix", &QVTableColumnInspector::contentPositionMatrix,
                   &QVTableColumnInspector::setContentPositionMatrix);
+    bindCommands(b)
+        .validator(kAddBackgroundFillStyle, &QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle)
+        .validator(kRemoveBackgroundFillStyle,
+                   &QVTableColumnInspector::validateMenuItemRemoveBackgroundFillStyle);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 
+#include "appkit/Command.h"
 #include <string>
 #include <vector>
 
@@ -191,3 +192,8 @@ private:
     ns::Ref<KLTMultipleColorWell> dataCellTextColourWell_;
     ns::Ref<ns::Matrix> contentAlignmentMatrix_, contentPositionMatrix_;
 };
+
+// The commands its controls and menus send, bound with their validators in
+// QVTableColumnInspector::describeClass.
+inline constexpr ns::Command kAddBackgroundFillStyle{nullptr, "addBackgroundFillStyle:"};
+inline constexpr ns::Command kRemoveBackgroundFillStyle{nullptr, "removeBackgroundFillStyle:"};

@@ -15,6 +15,7 @@
 #include "appkit/Application.h"
 #include "appkit/Browser.h"
 #include "appkit/Button.h"
+#include "appkit/CommandBinding.h"
 #include "appkit/Matrix.h"
 #include "appkit/Nib.h"
 #include "appkit/OpenPanel.h"
@@ -52,9 +53,12 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
                     self->selectMergeTokenWithName(name ? std::optional<std::string>(name->string()) : std::nullopt);
                 })
         .method("displayNameForClassName:", &QVUserDefinedMergeTokenSource::displayNameForClassName)
-        .method("addPullDown:itemWithTitle:action:",
-                +[](QVUserDefinedMergeTokenSource* self, PopUpButton* pullDown, const std::string& title,
-                    const std::string& action) -> Object* { return self->addPullDownItem(pullDown, title, SEL(action)); })
+        .method(
+            "addPullDown:itemWithTitle:action:",
+            +[](QVUserDefinedMergeTokenSource* self, PopUpButton* pullDown, const std::string& title,
+                const std::string& action) -> Object* {
+                return self->addPullDownItem(pullDown, title, SEL(action));
+            })
         .method("tokensWithContentsOfFile:", &QVUserDefinedMergeTokenSource::tokensWithContentsOfFile)
         .method("saveUserMergeItemsPanelDidEnd:returnCode:contextInfo:",
                 &QVUserDefinedMergeTokenSource::saveUserMergeItemsPanelDidEnd)
@@ -63,30 +67,39 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
         .method("mergeUserMergeItemsPanelDidEnd:returnCode:contextInfo:",
                 &QVUserDefinedMergeTokenSource::mergeUserMergeItemsPanelDidEnd)
         .method("reportRefusedFile:", &QVUserDefinedMergeTokenSource::reportRefusedFile)
-        .method("validateMenuItem_copyUserMergeItem:",
-                +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return self->selectedMergeToken() != nullptr; })
-        .method("validateMenuItem_removeAllUserMergeItems:",
-                +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); })
-        .method("validateMenuItem_saveUserMergeItems:",
-                +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); })
-        .method("validateMenuItem_loadUserMergeItems:", +[](QVUserDefinedMergeTokenSource*, MenuItem*) { return true; })
-        .method("validateMenuItem_mergeUserMergeItems:",
-                +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); })
         .method("browser:createRowsForColumn:inMatrix:",
                 &QVUserDefinedMergeTokenSource::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &QVUserDefinedMergeTokenSource::browserTitleOfColumn)
         .method("browser:selectRow:inColumn:", &QVUserDefinedMergeTokenSource::browserSelectRowInColumn)
-        .property("browser", &QVUserDefinedMergeTokenSource::browser, &QVUserDefinedMergeTokenSource::setBrowser)
-        .property("nameField", &QVUserDefinedMergeTokenSource::nameField, &QVUserDefinedMergeTokenSource::setNameField)
+        .property("browser", &QVUserDefinedMergeTokenSource::browser,
+                  &QVUserDefinedMergeTokenSource::setBrowser)
+        .property("nameField", &QVUserDefinedMergeTokenSource::nameField,
+                  &QVUserDefinedMergeTokenSource::setNameField)
         .property("classPopUp", &QVUserDefinedMergeTokenSource::classPopUp,
                   &QVUserDefinedMergeTokenSource::setClassPopUp)
         .property("defaultField", &QVUserDefinedMergeTokenSource::defaultField,
                   &QVUserDefinedMergeTokenSource::setDefaultField)
-        .property("addButton", &QVUserDefinedMergeTokenSource::addButton, &QVUserDefinedMergeTokenSource::setAddButton)
+        .property("addButton", &QVUserDefinedMergeTokenSource::addButton,
+                  &QVUserDefinedMergeTokenSource::setAddButton)
         .property("removeButton", &QVUserDefinedMergeTokenSource::removeButton,
                   &QVUserDefinedMergeTokenSource::setRemoveButton)
         .property("actionPullDown", &QVUserDefinedMergeTokenSource::actionPullDown,
                   &QVUserDefinedMergeTokenSource::setActionPullDown);
+    bindCommands(b)
+        .validator(
+            kCopyUserMergeItem, +[](QVUserDefinedMergeTokenSource* self,
+                                    MenuItem*) { return self->selectedMergeToken() != nullptr; })
+        .validator(
+            kRemoveAllUserMergeItems,
+            +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); })
+        .validator(
+            kSaveUserMergeItems,
+            +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); })
+        .validator(
+            kLoadUserMergeItems, +[](QVUserDefinedMergeTokenSource*, MenuItem*) { return true; })
+        .validator(
+            kMergeUserMergeItems,
+            +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); });
 }
 
 QVUserDefinedMergeTokenSource::QVUserDefinedMergeTokenSource() : valueClassNames_(ZNRDocument::userMergeItemClassNames()) {

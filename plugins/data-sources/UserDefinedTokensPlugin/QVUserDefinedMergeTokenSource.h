@@ -11,6 +11,7 @@
 
 #include "foundation/runtime/Selector.h"
 
+#include "appkit/Command.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -147,3 +148,11 @@ private:
     std::optional<std::string> previousName_;
     bool observingClassPopUp_ = false;
 };
+
+// The commands its controls and menus send, bound with their validators in
+// QVUserDefinedMergeTokenSource::describeClass.
+inline constexpr ns::Command kCopyUserMergeItem{nullptr, "copyUserMergeItem:"};
+inline constexpr ns::Command kRemoveAllUserMergeItems{nullptr, "removeAllUserMergeItems:"};
+inline constexpr ns::Command kSaveUserMergeItems{nullptr, "saveUserMergeItems:"};
+inline constexpr ns::Command kLoadUserMergeItems{nullptr, "loadUserMergeItems:"};
+inline constexpr ns::Command kMergeUserMergeItems{nullptr, "mergeUserMergeItems:"};

@@ -1,9 +1,11 @@
 // Group iTunesBrowser of the application: the Tools menu's "iTunes
 // Browser..." item sends showiTunesBrowser: up the responder chain to here.
+#include "QViTunesBrowserPlugin.h"
 #include "QViTunesController.h"
 
 #include "QuiveraUI/Support/KLTApplication.h"
 
+#include "appkit/CommandBinding.h"
 #include "foundation/runtime/Category.h"
 
 namespace {
@@ -19,7 +21,7 @@ QViTunesController* applicationSharediTunesController(KLTApplication*) {
 } // namespace
 
 NS_DEFINE_CATEGORY(QVRegisterApplicationiTunesBrowser) {
-    ns::Category<KLTApplication>()
-        .method("showiTunesBrowser:", &applicationShowiTunesBrowser)
-        .method("sharediTunesController", &applicationSharediTunesController);
+    ns::Category<KLTApplication> group;
+    group.method("sharediTunesController", &applicationSharediTunesController);
+    ns::bindCommands(group).command(kShowiTunesBrowser, &applicationShowiTunesBrowser);
 }

@@ -35,7 +35,8 @@ Menu* QViTunesBrowserPlugin::Meta::toolsMenu() const {
 void QViTunesBrowserPlugin::Meta::addMenuItemToMenu(Menu* menu) const {
     if (!menu) return;
     // No target: the action goes up the responder chain to the application.
-    menu->addItemWithTitle(QViTunesBrowserString("iTunes Browser..."), SEL("showiTunesBrowser:"), "");
+    menu->addItemWithTitle(QViTunesBrowserString(kShowiTunesBrowser.title), kShowiTunesBrowser.selector(),
+                           "");
 }
 
 std::string QViTunesBrowserString(std::string_view key) {

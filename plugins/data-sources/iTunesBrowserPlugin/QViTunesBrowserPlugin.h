@@ -3,6 +3,7 @@
 // Browser..." to the application's Tools menu, at the next turn of the event
 // loop, when the menus exist. Without a Tools menu nothing is added.
 #include "QuiveraUI/QVPlugin.h"
+#include "appkit/Command.h"
 
 #include <string>
 #include <string_view>
@@ -37,3 +38,6 @@ std::string QViTunesBrowserString(std::string_view key);
 ns::Bundle* QViTunesBrowserBundle();
 // The engine's music library class, found by this name (never linked).
 inline constexpr const char* QViTunesLibraryResourceClassName = "ZNRiTunesLibraryResource";
+
+// Its Tools menu item, which the application answers.
+inline constexpr ns::Command kShowiTunesBrowser{"iTunes Browser...", "showiTunesBrowser:"};

@@ -6,9 +6,10 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/AlertPanels.h"
 #include "appkit/Application.h"
+#include "appkit/CommandBinding.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Format.h"
-#include "foundation/runtime/Boxing.h"
 
 #include <filesystem>
 
@@ -20,12 +21,12 @@ void QViTunesLibraryResourceEditor::describeClass(ClassBuilder<QViTunesLibraryRe
     using T = QViTunesLibraryResourceEditor;
     QVResourceEditor::enterDispatchedOverrides(b);
     NS_METHODS(b, revertiTunesLibraryResource, useCurrentLibrary)
-        .method("validateMenuItem_useCurrentLibrary:", &T::validateUseCurrentLibrary)
         .method("panel:isValidFilename:", &T::panelIsValidFilename)
         .method("panel:shouldShowFilename:", &T::panelShouldShowFilename)
         .method("_possibleFilenames", &T::possibleFilenames)
         .method("_configureOpenPanel:possibles:", &T::configureOpenPanel)
         .method("_confirmAction::forResource:", &T::confirmAction);
+    bindCommands(b).validator(kUseCurrentLibrary, &T::validateUseCurrentLibrary);
 }
 
 std::string QViTunesLibraryResourceEditor::displayName() const {

@@ -6,6 +6,7 @@
 // library"). Every destructive action asks first, Cancel being the default.
 #include "QuiveraUI/inspection/inspectors/QVResourceEditor.h"
 
+#include "appkit/Command.h"
 #include "appkit/OpenPanel.h"
 
 class QViTunesLibraryResourceEditor : public QVResourceEditor {
@@ -43,3 +44,7 @@ private:
     std::vector<std::string> runOpenPanel(const std::string& title, const std::string& directory,
                                           const std::string& name);
 };
+
+// The commands its controls and menus send, bound with their validators in
+// QViTunesLibraryResourceEditor::describeClass.
+inline constexpr ns::Command kUseCurrentLibrary{nullptr, "useCurrentLibrary:"};
