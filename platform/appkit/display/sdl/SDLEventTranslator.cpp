@@ -87,7 +87,8 @@ void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {
     const SDL_KeyboardEvent& k = event.key;
     SDLWindowHost* host = lookup_(k.windowID);
     Window* window = host ? host->window() : nullptr;
-    unsigned flags = ModifierFlagsForKeyState(k.keysym.mod);
+    unsigned flags = stamped_ ? *stamped_ : ModifierFlagsForKeyState(k.keysym.mod);
+    stamped_.reset();
     SDL_Keycode sym = k.keysym.sym;
     if (unsigned flag = ModifierFlagForKey(sym)) {
         // The state the key leaves behind (the event's own state is from before it).

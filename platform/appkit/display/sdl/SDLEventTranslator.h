@@ -31,6 +31,10 @@ public:
     // Ends a batch: a key still waiting for its text is posted without it, and
     // the application hears whether it now has the keyboard focus.
     void finishBatch(EventQueue& queue);
+    // The display's own report of the event the library is about to translate:
+    // for a key, the modifiers the server stamped on it (nullopt for any other
+    // event). The next key takes them instead of the library's running state.
+    void noteDisplayKeyState(std::optional<unsigned> modifierFlags) { stamped_ = modifierFlags; }
     // The program gave the keyboard to a window of its choice: focus reports
     // posted before then are overtaken.
     void keyboardHandedOver() { handOvers_ = (handOvers_ + 1) % handOverCycle; }
@@ -60,6 +64,11 @@ private:
     // library's own state is already past every event of the batch, so a quick
     // Option-down, wheel, Option-up would lose the Option.
     unsigned flags_ = 0;
+    // The modifiers the server stamped on the key event being translated. The
+    // library's state runs ahead of its queue whenever it catches up with the
+    // server (focus coming in, a keymap report): a Shift pressed just after a
+    // Tab would otherwise make the queued Tab a Shift-Tab.
+    std::optional<unsigned> stamped_;
     bool active_ = false;
     // Counted round within what a point's coordinate holds exactly.
     static constexpr long handOverCycle = 1L << 24;
