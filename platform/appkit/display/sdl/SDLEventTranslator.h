@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 union SDL_Event;
 
@@ -35,6 +36,14 @@ public:
     // for a key, the modifiers the server stamped on it (nullopt for any other
     // event). The next key takes them instead of the library's running state.
     void noteDisplayKeyState(std::optional<unsigned> modifierFlags) { stamped_ = modifierFlags; }
+    // Likewise for a press, release or move: where the server saw the pointer,
+    // in pixels of the window the event is for (nullopt for any other event).
+    // The library drops a move out of a window it has not captured yet and
+    // reports the release that follows at the last place it kept, so a quick
+    // drag out of a window would end where it began.
+    void noteDisplayPointer(std::optional<std::pair<int, int>> inWindow) { pointerStamp_ = inWindow; }
+    // The pointer's place in its window the server last reported, taken.
+    std::optional<std::pair<int, int>> takePointerStamp() { return std::exchange(pointerStamp_, std::nullopt); }
     // The program gave the keyboard to a window of its choice: focus reports
     // posted before then are overtaken.
     void keyboardHandedOver() { handOvers_ = (handOvers_ + 1) % handOverCycle; }
@@ -69,6 +78,7 @@ private:
     // server (focus coming in, a keymap report): a Shift pressed just after a
     // Tab would otherwise make the queued Tab a Shift-Tab.
     std::optional<unsigned> stamped_;
+    std::optional<std::pair<int, int>> pointerStamp_;
     bool active_ = false;
     // Counted round within what a point's coordinate holds exactly.
     static constexpr long handOverCycle = 1L << 24;
