@@ -369,7 +369,9 @@ ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, cons
     for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
     Point delta{0, 0};
     if (location) {
-        delta = {location->x - MinX(united), location->y - MinY(united)};
+        // The page reads from its top: the pasted graphics hang from the
+        // location by their united top-left corner.
+        delta = {location->x - MinX(united), location->y - MaxY(united)};
     } else {
         if (foreign) {
             // Outside data has no place of its own on the page.
