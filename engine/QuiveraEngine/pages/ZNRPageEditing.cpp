@@ -369,9 +369,7 @@ ZNRGraphicList ZNRPage::pasteGraphicsFromPasteboard(Pasteboard* pasteboard, cons
     for (const auto& graphic : graphics) united = UnionRect(united, graphic->frame());
     Point delta{0, 0};
     if (location) {
-        // The page reads from its top: the pasted graphics hang from the
-        // location by their united top-left corner.
-        delta = {location->x - MinX(united), location->y - MaxY(united)};
+        delta = {location->x - MinX(united), location->y - MinY(united)};
     } else {
         if (foreign) {
             // Outside data has no place of its own on the page.

@@ -93,7 +93,7 @@ TEST_F(PasteFixture, TextBecomesAParagraphAtTheMarginsStepByStepAndUndoesInOneSt
 
     Point at{50, 60};
     ZNRGraphicList placed = page->pasteGraphicsFromPasteboard(pasteboard, &at);
-    EXPECT_EQ((Point{MinX(placed[0]->frame()), MaxY(placed[0]->frame())}), at) << "hangs from the point by its top-left";
+    EXPECT_EQ(placed[0]->frame().origin, at);
     undo->undo();
     EXPECT_EQ(layer->numberOfGraphics(), 0u) << "one step for the three pastes of one event";
 }

@@ -48,8 +48,7 @@ TEST_F(PageFixture, PastedCopiesStepOnByTheIncrementAndForeignBytesPasteNothing)
         EXPECT_EQ(page->selectedGraphic(), pasted[0].get());
     }
     Point at{5, 5};
-    const Rect placed = page->pasteGraphicsFromPasteboard(pasteboard, &at)[0]->frame();
-    EXPECT_EQ((Point{MinX(placed), MaxY(placed)}), at) << "a paste at a point hangs from it by its top-left corner";
+    EXPECT_EQ(page->pasteGraphicsFromPasteboard(pasteboard, &at)[0]->frame().origin, at);
     EXPECT_EQ(layer->numberOfGraphics(), 4u);
 
     pasteboard->declareTypes({QuiveraEngineGraphicsPasteboardType}, nullptr);
