@@ -17,6 +17,9 @@
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
 #include "appkit/Text.h"
+#include "appkit/ToolbarItem.h"
+#include "appkit/ToolbarPaletteView.h"
+#include "appkit/ToolbarView.h"
 #include "appkit/TabViewItem.h"
 #include "appkit/View.h"
 #include "appkit/Window.h"
@@ -194,6 +197,14 @@ private:
                         // An image button is named by its tool tip, as a person tells it apart.
                         part(view, cell->title().empty() ? matrix->toolTipForCell(cell) : cell->title(),
                              matrix->cellFrameAtRow(row, column));
+        } else if (auto* strip = dynamicCast<ToolbarView>(&view)) {
+            // Its items by label (spaces and separators have none).
+            for (const ToolbarView::Placed& placed : strip->placedItems()) part(view, placed.item->label(), placed.frame);
+        } else if (auto* palette = dynamicCast<ToolbarPaletteView>(&view)) {
+            // The customising palette's items by the names it shows, and its default set.
+            for (std::size_t i = 0; i < palette->items().size(); ++i)
+                part(view, palette->items()[i]->paletteLabel(), palette->rectOfItem(static_cast<long>(i)));
+            part(view, "Default set", palette->rectOfDefaultSet());
         } else if (auto* bar = dynamicCast<MenuBarView>(&view)) {
             if (Menu* menu = bar->menu()) {
                 std::vector<Rect> titles = bar->titleRects();

@@ -306,6 +306,7 @@ void Toolbar::runCustomizationPalette(Object*) {
     if (palette_ || !docWindow || docWindow->attachedSheet()) return;
     constexpr float width = 460, height = 330;
     auto panel = ButtonPanel::withContentRect(MakeRect(0, 0, width, height), TitledWindowMask | DocModalWindowMask);
+    panel->setTitle("Customize Toolbar");
     auto content = make<View>(MakeRect(0, 0, width, height));
     auto palette = make<ToolbarPaletteView>(MakeRect(10, 56, width - 20, height - 66), this);
     content->addSubview(palette.get());

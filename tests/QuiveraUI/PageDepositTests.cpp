@@ -57,7 +57,9 @@ TEST_F(DepositFixture, ImagesDroppedOnNothingBecomePicturesFittedToThePageAndCas
         auto* picture = dynamicCast<ZNRImageGraphic>(placed[i].get());
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->imageResource()->name(), files[i].substr(files[i].rfind('/') + 1));
-        EXPECT_EQ(picture->bounds().origin, (Point{drop.x + step.width * i, drop.y + step.height * i}));
+        // Each hangs from its point by its top-left corner, down the page.
+        const Rect box = picture->bounds();
+        EXPECT_EQ((Point{MinX(box), MaxY(box)}), (Point{drop.x + step.width * i, drop.y + step.height * i}));
     }
     EXPECT_EQ(view(0)->pasteLocation(), drop);
 }
@@ -89,13 +91,14 @@ TEST_F(DepositFixture, TextFilesDroppedOnNothingTakeTheirViewSizeAndHTMLIsPassed
     ZNRGraphicList placed = view(0)->selectedGraphics();
     ASSERT_EQ(placed.size(), 2u);
     for (const auto& graphic : placed) EXPECT_TRUE(isa<ZNRPlainRectangle>(graphic.get()));
-    EXPECT_EQ(placed[0]->bounds(), (Rect{drop, {300, 200}}));
+    EXPECT_EQ(placed[0]->bounds(), (Rect{{drop.x, drop.y - 200}, {300, 200}})) << "hangs from the drop point";
     EXPECT_EQ(dynamicCast<ZNRShape>(placed[0].get())->attributedString()->string(), "Sized text");
     // No size of its own: the page's (there is no key graphic), held to the page less 36 points;
     // one grid cell on.
-    EXPECT_EQ(placed[1]->bounds().origin, (Point{drop.x + 12, drop.y + 12}));
     EXPECT_EQ(sizeOf(placed[1]).width, 576);
     EXPECT_NEAR(sizeOf(placed[1]).height, 792.0 * 576 / 612, 0.01);
+    EXPECT_EQ(MinX(placed[1]->bounds()), drop.x + 12);
+    EXPECT_FLOAT_EQ(MaxY(placed[1]->bounds()), drop.y - 12) << "one cell right and down";
     EXPECT_EQ(dynamicCast<ZNRShape>(placed[1].get())->attributedString()->string(), "Plain text");
 }
 

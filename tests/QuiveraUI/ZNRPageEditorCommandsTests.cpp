@@ -173,7 +173,7 @@ TEST_F(CommandFixture, APasteLandsAtThePastePointOnceAndTheNextStepsOn) {
     ASSERT_TRUE(first);
     Rect at = first->convertRectToBase(first->bounds());
     EXPECT_NEAR(at.origin.x, 300, 0.01);
-    EXPECT_NEAR(at.origin.y, 420, 0.01);
+    EXPECT_NEAR(MaxY(at), 420, 0.01) << "hangs from the paste point by its top-left corner";
 
     view(0)->pasteAction(nullptr);
     harness.runUntilIdle();

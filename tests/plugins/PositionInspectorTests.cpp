@@ -59,8 +59,10 @@ TEST_F(MetricsPane, ShowsAndEditsPositionSizeAndRotationAsOneNamedStepEach) {
     Ref<ZNRRectangle> shape = place<ZNRRectangle>(Rect{{10, 20}, {40, 30}});
     QVInspector* pane = attach(metricsName);
     ASSERT_NE(pane, nullptr);
+    // Y counts down from the page's top edge to the shape's, as the ruler does.
+    const float top = page()->size().height;
     EXPECT_EQ(text(pane, "originXField"), measure(10));
-    EXPECT_EQ(text(pane, "originYField"), measure(20));
+    EXPECT_EQ(text(pane, "originYField"), measure(top - 50));
     EXPECT_EQ(text(pane, "widthPrompt"), "Width:");
     EXPECT_EQ(text(pane, "widthField"), measure(40));
     EXPECT_EQ(text(pane, "heightField"), measure(30));
@@ -72,9 +74,9 @@ TEST_F(MetricsPane, ShowsAndEditsPositionSizeAndRotationAsOneNamedStepEach) {
         Rect expected;
     } cases[] = {
         {"originXField", 72, "set %@ x position", {{72, 20}, {40, 30}}},
-        {"originYField", 36, "set %@ y position", {{72, 36}, {40, 30}}},
-        {"widthField", 90, "set %@ width", {{72, 36}, {90, 30}}},
-        {"heightField", 45, "set %@ height", {{72, 36}, {90, 45}}},
+        {"originYField", 36, "set %@ y position", {{72, top - 36 - 30}, {40, 30}}},
+        {"widthField", 90, "set %@ width", {{72, top - 66}, {90, 30}}},
+        {"heightField", 45, "set %@ height", {{72, top - 36 - 45}, {90, 45}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(type(pane, c.field, measure(c.typed)), named(c.undo, shape.get())) << c.field;
@@ -86,7 +88,8 @@ TEST_F(MetricsPane, ShowsAndEditsPositionSizeAndRotationAsOneNamedStepEach) {
         EXPECT_EQ(type(pane, "originXField", bad), std::nullopt) << bad;
         EXPECT_EQ(text(pane, "originXField"), measure(72)) << bad;
     }
-    EXPECT_EQ(shape->bounds(), (Rect{{72, 36}, {90, 45}}));
+    EXPECT_EQ(shape->bounds(), (Rect{{72, top - 81}, {90, 45}}));
+    EXPECT_EQ(text(pane, "originYField"), measure(36)) << "a new height keeps the top edge where Y put it";
 
     EXPECT_TRUE(enabled(pane, "rotationSlider"));
     EXPECT_EQ(slide(pane, "rotationSlider", 45), named("set %@ rotation", shape.get()));

@@ -509,7 +509,13 @@ void ZNRPageEditorView::pasteToSelection() {
         return;
     }
     pasteLocationIsPending_ = false;
-    p->pasteGraphicsFromPasteboard(Pasteboard::generalPasteboard(), &pasteLocation_);
+    ZNRGraphicList pasted = p->pasteGraphicsFromPasteboard(Pasteboard::generalPasteboard(), &pasteLocation_);
+    if (pasted.empty()) return;
+    // The page reads down from its top: the pasted graphics hang from the
+    // paste point by their united top-left corner, not stand on it.
+    Rect united = pasted.front()->frame();
+    for (const auto& graphic : pasted) united = UnionRect(united, graphic->frame());
+    moveGraphics(pasted, {0, -united.size.height});
 }
 void ZNRPageEditorView::pasteIntoSelection() {
     if (ZNRPage* p = page()) p->pasteIntoSelection();

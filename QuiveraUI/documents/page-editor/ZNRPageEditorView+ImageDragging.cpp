@@ -141,14 +141,17 @@ void ZNRPageEditorViewDepositImageResources(ZNRPageEditorView* view,
         Ref<ZNRImageGraphic> rectangle = make<ZNRImageGraphic>();
         rectangle->initWithStylesShadow(nullptr, nullptr);
         view->addGraphic(rectangle.get());
+        // The page runs down from its top edge: the pointer marks the picture's
+        // top-left corner, so it hangs below the pointer as a person reads it.
         Point inKey = key ? key->convertPointFromBase(running) : running;
         ZNRGridRegion* region = grid ? grid->gridRegionForPoint(running) : nullptr;
         Size cell = region ? region->cellSize() : defaultCell;
-        // Past the far edge of the key graphic, start again at its near edge.
+        // Past the far (right, bottom) edge of the key graphic, start again at its near edge.
         if (inKey.x + cell.width >= keySize.width - cell.width) inKey.x = 0;
-        if (inKey.y + cell.height >= keySize.height - cell.height) inKey.y = 0;
+        if (keySize.height - inKey.y + cell.height >= keySize.height - cell.height) inKey.y = keySize.height;
         rectangle->setBoundsSize(size);
-        rectangle->setOriginAtLocation(key ? key->convertPointToBase(inKey) : inKey, view);
+        const Point corner{inKey.x, inKey.y - size.height};
+        rectangle->setOriginAtLocation(key ? key->convertPointToBase(corner) : corner, view);
         rectangle->setCornerRadius(0);
         rectangle->setImageResource(resource.get());
         deposited.push_back(rectangle);

@@ -100,13 +100,16 @@ void ZNRPageEditorViewDepositDraggedTextFilenames(ZNRPageEditorView* view, const
         size = ZNRPageEditorViewSizeFittedToPage(size, pageSize);
         Ref<ZNRPlainRectangle> rectangle = ZNRPlainRectangle::rectangleWithStyles({}, nullptr);
         view->addGraphic(rectangle.get());
-        rectangle->setOriginOnGrid(key ? key->convertPointFromBase(running) : running);
+        rectangle->setBoundsSize(size);
+        // The page runs down from its top edge: the text hangs from the drop point
+        // by its top-left corner, and the next one steps right and down.
+        const Point corner{running.x, running.y - size.height};
+        rectangle->setOriginOnGrid(key ? key->convertPointFromBase(corner) : corner);
         ZNRGridRegion* region = grid ? grid->gridRegionForPoint(running) : nullptr;
         Size cell = region ? region->cellSize() : defaultCell;
-        running = {running.x + cell.width, running.y + cell.height};
+        running = {running.x + cell.width, running.y - cell.height};
         if (running.x >= keySize.width - cell.width) running.x = 0;
-        if (running.y >= keySize.height - cell.height) running.y = 0;
-        rectangle->setBoundsSize(size);
+        if (running.y <= cell.height) running.y = keySize.height;
         rectangle->setAttributedString(dropped.text.get());
         deposited.push_back(rectangle);
     }

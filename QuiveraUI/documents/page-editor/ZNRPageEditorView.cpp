@@ -24,6 +24,8 @@
 #include "appkit/GraphicsContext.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
+#include "appkit/RulerView.h"
+#include "appkit/ScrollView.h"
 #include "appkit/Window.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/NotificationCenter.h"
@@ -38,6 +40,21 @@ NS_DEFINE_CLASS(ZNRPageEditorView)
 using namespace ns;
 
 namespace {
+
+// The rulers count from the selected page's top-left corner, across and
+// down, in page points: the page's own direction, as the Position pane's Y.
+// They measure the document view, which is flipped and in page points.
+void pageEditorRulersFollowPage(ZNRPageEditorView* view) {
+    if (!view->isSelectedPageView()) return;
+    auto* documentView = dynamicCast<ZNRDocumentView>(view->superview());
+    auto* scrollView = dynamicCast<ScrollView>(view->enclosingScrollView());
+    if (!documentView || !scrollView) return;
+    const Point corner = documentView->rectForPageView(view).origin;
+    if (RulerView* across = scrollView->horizontalRulerView(); across && across->originOffset() != corner.x)
+        across->setOriginOffset(corner.x);
+    if (RulerView* down = scrollView->verticalRulerView(); down && down->originOffset() != corner.y)
+        down->setOriginOffset(corner.y);
+}
 
 bool drawingDebuggingSwitch = false;
 bool glyphDebuggingSwitch = false;
@@ -102,6 +119,7 @@ void ZNRPageEditorView::useSelectionTool() {
 
 void ZNRPageEditorView::windowDidUpdate() {
     updateRulers();
+    pageEditorRulersFollowPage(this);
     Window* w = window();
     if (!w || !w->isKeyWindow() || !isSelectedPageView()) return;
     ZNRPageEditorViewUpdateFontManager(this);
@@ -126,6 +144,7 @@ void ZNRPageEditorView::documentDidSelectPage() {
     setShouldDrawControlPointsForGraphics(true);
     setNeedsDisplay(true);
     updateRulers();
+    pageEditorRulersFollowPage(this);
     if (IsEmptyRect(visible)) {
         if (auto* documentView = dynamicCast<ZNRDocumentView>(superview()))
             documentView->scrollRectToVisible(documentView->rectForPageView(this));

@@ -75,6 +75,8 @@ void buildPaperSizeNib(NibBuilder& nib) {
     constexpr float width = 440, height = 270;
     Ref<Panel> panel = Panel::withContentRect(MakeRect(0, 0, width, height), TitledWindowMask);
     panel->setReleasedWhenClosed(false);
+    // Named as the menu item that opens it, for window managers that show a sheet's title.
+    panel->setTitle(QVLocalizedString("Paper Size", "CustomPaperSize"));
     Ref<View> content = make<View>(MakeRect(0, 0, width, height));
     panel->setContentView(content.get());
     Ref<View> container = make<View>(MakeRect(0, 56, width, height - 56));

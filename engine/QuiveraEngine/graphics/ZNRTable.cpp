@@ -258,10 +258,11 @@ void ZNRTable::setBounds(ns::Rect bounds) {
         tileColumns();
     }
     if (bounds.size.height != this->bounds().size.height && std::isfinite(bounds.size.height)) {
-        // The top edge follows the bounds asked for; the template rows are the least height.
+        // The top edge follows the bounds asked for; the template rows are the
+        // least height, which a shorter table grows downwards to, as the page reads.
         setExtraHeight(std::max(bounds.size.height - templateHeight(), 0.0f));
         const ns::Rect now = this->bounds();
-        const float top = bounds.origin.y + std::max(bounds.size.height, templateHeight());
+        const float top = bounds.origin.y + bounds.size.height;
         storeBounds({{now.origin.x, top - now.size.height}, now.size});
         tileColumns();
     }

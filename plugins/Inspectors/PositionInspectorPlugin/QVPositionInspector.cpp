@@ -107,6 +107,30 @@ void QVPositionInspector::awakeFromNib() {
     }
 }
 
+namespace {
+
+// The top edge of the space the graphic sits in: its container's, else its page's.
+float positionSpaceTop(ZNRGraphic* g) {
+    if (ZNRGraphic* container = g->containingGraphic()) return MaxY(container->bounds());
+    ZNRLayer* layer = g->layer();
+    ZNRPage* page = layer ? layer->page() : nullptr;
+    return page ? page->size().height : 0;
+}
+
+} // namespace
+
+// Y counts down from the top of the page (or container) to the graphic's top
+// edge, as the vertical ruler counts; the engine keeps its origin at the
+// bottom-left corner, measured upwards.
+float QVPositionInspector::shownY(ZNRGraphic* g) {
+    const Rect bounds = g->bounds();
+    return positionSpaceTop(g) - MaxY(bounds);
+}
+
+float QVPositionInspector::originYForShownY(ZNRGraphic* g, float y) {
+    return positionSpaceTop(g) - y - g->bounds().size.height;
+}
+
 void QVPositionInspector::revert(Object* sender) {
     ZNRGraphic* g = graphic();
     ZNRDocument* document = currentDocument();
@@ -129,7 +153,7 @@ void QVPositionInspector::revert(Object* sender) {
         if (field) KLTUpdateStringValue(field, String::with(text).get());
     };
     show(originXField_.get(), document->stringFromScaledMeasurement(bounds.origin.x));
-    show(originYField_.get(), document->stringFromScaledMeasurement(bounds.origin.y));
+    show(originYField_.get(), document->stringFromScaledMeasurement(shownY(g)));
     if (widthField_) widthField_->setEnabled(sizable || lengthy);
     if (heightField_) heightField_->setEnabled(sizable);
     if (lengthy && !sizable) {
@@ -198,10 +222,11 @@ void QVPositionInspector::setOriginY(Object* sender) {
     ZNRGraphic* g = graphic();
     if (!g) return;
     const Point old = g->bounds().origin;
-    float y = old.y;
+    const float shown = shownY(g);
+    float y = shown;
     if (!readField(sender, &y)) return;
-    if (y == old.y) return shouldRevert();
-    g->setOrigin({old.x, y});
+    if (y == shown) return shouldRevert();
+    g->setOrigin({old.x, originYForShownY(g, y)});
     nameAction(g, "set %@ y position");
     ok(this);
 }
@@ -239,12 +264,16 @@ void QVPositionInspector::setHeight(Object* sender) {
     ZNRGraphic* g = graphic();
     if (!g) return;
     if (!g->canSetBoundsSize()) return shouldRevert();
-    const Size old = g->bounds().size;
+    const Rect before = g->bounds();
+    const Size old = before.size;
     float value = old.height;
     if (!readField(sender, &value)) return;
     if (value == old.height) return shouldRevert();
     g->setBoundsSize({old.width, value});
-    if (g->bounds().size.height == old.height) return shouldRevert();
+    const Rect after = g->bounds();
+    if (after.size.height == old.height) return shouldRevert();
+    // The top edge stays where Y puts it: the graphic grows or shrinks at its bottom.
+    if (MaxY(after) != MaxY(before)) g->setOrigin({after.origin.x, MaxY(before) - after.size.height});
     positionStopAutosizing(g);
     nameAction(g, "set %@ height");
     ok(this);

@@ -66,6 +66,9 @@ protected:
 
 private:
     ZNRGraphic* graphic() const;
+    // The Y the pane shows for the graphic, and the origin y a typed Y stands for.
+    static float shownY(ZNRGraphic* g);
+    static float originYForShownY(ZNRGraphic* g, float y);
     // The field's text in document units; false (the pane reverted) when it cannot be read.
     bool readField(ns::Object* sender, float* value);
     void nameAction(ZNRGraphic* graphic, std::string_view format);

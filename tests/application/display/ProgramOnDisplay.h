@@ -164,6 +164,8 @@ public:
     }
     // Where the running program's controls are, by name (tools/published_views.h).
     const published_views::Views& views() const { return *views_; }
+    // The running program's process, for a test that holds it still a moment (SIGSTOP) as a busy machine does.
+    pid_t pid() const { return pid_; }
     ~Program() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);

@@ -211,8 +211,12 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     EXPECT_TRUE(andSeeIt([&] { clickNamed("Table", "addColumn:"); }, window)) << "no column was added";
     shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
 
-    // A double-click on the table's first column on the page selects it and shows the column pane.
-    client->moveTo(x0 + 20, y0 + 30);
+    // A double-click on the table's first column on the page selects it and
+    // shows the column pane. It is made low in the column, under its rows:
+    // the table hangs from the drag's start, and a double-click on one of
+    // its cells would edit that cell, so that the pane's edits went to the
+    // text being typed instead of the column's cells.
+    client->moveTo(x0 + 20, y1 - 20);
     client->click();
     client->click();
     client->sync();

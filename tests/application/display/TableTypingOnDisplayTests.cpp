@@ -114,13 +114,14 @@ TEST(TableTypingOnTheDisplay, ADoubleClickEditsATitleAndTheTableToolClickMakesNo
     shoot("QUIVERA_TABLE_MADE_SHOT", "table-made.png");
 
     // The first column's title: below the page's top edge (the first rule
-    // across the table's left part), the topmost line of text there.
+    // across the table's left part), the topmost line of text there, looked
+    // for right of the handle on the table's corner, which hangs from the drag's start.
     int titleY = -1;
     const int firstX = left + 20;
     bool belowEdge = false;
     for (int y = window->y + 60; y < bottom && titleY < 0; ++y) {
         int inked = 0;
-        for (int x = left + 2; x < left + 62; ++x) inked += inkIsDark(client.pixel(x, y)) ? 1 : 0;
+        for (int x = left + 8; x < left + 68; ++x) inked += inkIsDark(client.pixel(x, y)) ? 1 : 0;
         if (inked >= 50) belowEdge = true;
         else if (belowEdge && inked > 0) titleY = y + 4;
     }

@@ -284,6 +284,15 @@ TEST_F(TableFixture, AHeaderRowGrowsToItsWrappedHeadingAndTheRowsStartBelowIt) {
     EXPECT_EQ(table->headerHeight(), 0);
 }
 
+TEST_F(TableFixture, AskedForLessThanItsRowsItHangsFromTheTopAskedFor) {
+    // A drag down the page shorter than the rows: the table's top stays at the drag's top.
+    const float width = table->bounds().size.width;
+    table->setBounds({{100, 300}, {width, 10}});
+    EXPECT_FLOAT_EQ(MaxY(table->bounds()), 310);
+    EXPECT_FLOAT_EQ(table->bounds().size.height, table->templateHeight());
+    EXPECT_FLOAT_EQ(MaxY(table->columnAtIndex(0)->bounds()), 310) << "the columns hang with it";
+}
+
 TEST_F(TableFixture, ATallerTableKeepsItsRoomThroughMeasuresUndoAndArchives) {
     const float least = table->templateHeight();
     const ns::Rect before = table->bounds();

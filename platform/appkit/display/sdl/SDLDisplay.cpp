@@ -33,6 +33,34 @@ namespace ns {
 
 namespace {
 
+// For a key event of the X server, the modifiers it carries (as the library
+// maps them: Control is Command, the Windows key Control); nothing for any other.
+// For a press, release or move of the X server, where it saw the pointer in
+// the event's window; nothing for any other event.
+std::optional<std::pair<int, int>> sdlDisplayPointer(const SDL_Event& event) {
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = message->msg.x11.event;
+    if (x.type == ButtonPress || x.type == ButtonRelease) return std::pair{x.xbutton.x, x.xbutton.y};
+    if (x.type == MotionNotify) return std::pair{x.xmotion.x, x.xmotion.y};
+    return std::nullopt;
+}
+
+std::optional<unsigned> sdlDisplayKeyModifiers(const SDL_Event& event) {
+    const SDL_SysWMmsg* message = event.syswm.msg;
+    if (!message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = message->msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+    const unsigned state = x.xkey.state;
+    unsigned flags = 0;
+    if (state & ShiftMask) flags |= ShiftKeyMask;
+    if (state & ControlMask) flags |= CommandKeyMask;
+    if (state & Mod1Mask) flags |= AlternateKeyMask;
+    if (state & Mod4Mask) flags |= ControlKeyMask;
+    if (state & LockMask) flags |= AlphaShiftKeyMask;
+    return flags;
+}
+
 // Device pixels per point: what the desktop asks of programs (X11 has no
 // per-window scale), 1 unless QUIVERA_SCALE_FACTOR or GDK_SCALE says more.
 float desktopScale() {
@@ -87,6 +115,8 @@ bool SDLDisplay::start(std::string* error) {
     }
     cursors_ = std::make_unique<SDLCursors>(coordinates_.scale);
     for (std::uint32_t type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPCOMPLETE}) SDL_EventState(type, SDL_ENABLE);
+    // The server's own events carry the modifiers each key was typed with.
+    if (x11Display_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
 }
@@ -346,6 +376,10 @@ void SDLDisplay::handle(const SDL_Event& event, EventQueue& queue) {
         followPress(event);
         translator_.translate(event, queue);
         break;
+    case SDL_SYSWMEVENT:
+        translator_.noteDisplayKeyState(sdlDisplayKeyModifiers(event));
+        translator_.noteDisplayPointer(sdlDisplayPointer(event));
+        break;
     default: translator_.translate(event, queue); break;
     }
 }
@@ -506,8 +540,9 @@ void SDLDisplay::driveDrag(DragSession* session) {
         SDLWindowHost* h = nullptr;
         if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) {
             followPress(event);
-            int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
-            int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+            auto [x, y] = translator_.takePointerStamp().value_or(
+                event.type == SDL_MOUSEMOTION ? std::pair{event.motion.x, event.motion.y}
+                                              : std::pair{event.button.x, event.button.y});
             std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
             h = hostWithID(id);
             if (h && h->window()) {

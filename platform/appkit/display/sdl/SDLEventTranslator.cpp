@@ -70,24 +70,27 @@ void SDLEventTranslator::finishBatch(EventQueue& queue) {
 
 void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) {
     SDLWindowHost* host = lookup_(event.button.windowID);
+    auto [x, y] = takePointerStamp().value_or(std::pair{event.button.x, event.button.y});
     if (!host || !host->window()) return;
     bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, event.button.x, event.button.y),
-                                 flags_, host->window(), std::max<int>(1, event.button.clicks)).get());
+    queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, x, y), flags_,
+                                 host->window(), std::max<int>(1, event.button.clicks)).get());
 }
 
 void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
     SDLWindowHost* host = lookup_(event.motion.windowID);
+    auto [x, y] = takePointerStamp().value_or(std::pair{event.motion.x, event.motion.y});
     if (!host || !host->window()) return;
-    queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, event.motion.x, event.motion.y),
-                                 flags_, host->window(), 0).get());
+    queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, x, y), flags_, host->window(), 0)
+                   .get());
 }
 
 void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {
     const SDL_KeyboardEvent& k = event.key;
     SDLWindowHost* host = lookup_(k.windowID);
     Window* window = host ? host->window() : nullptr;
-    unsigned flags = ModifierFlagsForKeyState(k.keysym.mod);
+    unsigned flags = stamped_ ? *stamped_ : ModifierFlagsForKeyState(k.keysym.mod);
+    stamped_.reset();
     SDL_Keycode sym = k.keysym.sym;
     if (unsigned flag = ModifierFlagForKey(sym)) {
         // The state the key leaves behind (the event's own state is from before it).

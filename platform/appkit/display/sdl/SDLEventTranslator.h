@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 union SDL_Event;
 
@@ -31,6 +32,18 @@ public:
     // Ends a batch: a key still waiting for its text is posted without it, and
     // the application hears whether it now has the keyboard focus.
     void finishBatch(EventQueue& queue);
+    // The display's own report of the event the library is about to translate:
+    // for a key, the modifiers the server stamped on it (nullopt for any other
+    // event). The next key takes them instead of the library's running state.
+    void noteDisplayKeyState(std::optional<unsigned> modifierFlags) { stamped_ = modifierFlags; }
+    // Likewise for a press, release or move: where the server saw the pointer,
+    // in pixels of the window the event is for (nullopt for any other event).
+    // The library drops a move out of a window it has not captured yet and
+    // reports the release that follows at the last place it kept, so a quick
+    // drag out of a window would end where it began.
+    void noteDisplayPointer(std::optional<std::pair<int, int>> inWindow) { pointerStamp_ = inWindow; }
+    // The pointer's place in its window the server last reported, taken.
+    std::optional<std::pair<int, int>> takePointerStamp() { return std::exchange(pointerStamp_, std::nullopt); }
     // The program gave the keyboard to a window of its choice: focus reports
     // posted before then are overtaken.
     void keyboardHandedOver() { handOvers_ = (handOvers_ + 1) % handOverCycle; }
@@ -60,6 +73,12 @@ private:
     // library's own state is already past every event of the batch, so a quick
     // Option-down, wheel, Option-up would lose the Option.
     unsigned flags_ = 0;
+    // The modifiers the server stamped on the key event being translated. The
+    // library's state runs ahead of its queue whenever it catches up with the
+    // server (focus coming in, a keymap report): a Shift pressed just after a
+    // Tab would otherwise make the queued Tab a Shift-Tab.
+    std::optional<unsigned> stamped_;
+    std::optional<std::pair<int, int>> pointerStamp_;
     bool active_ = false;
     // Counted round within what a point's coordinate holds exactly.
     static constexpr long handOverCycle = 1L << 24;
