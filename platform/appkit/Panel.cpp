@@ -107,7 +107,7 @@ bool Panel::placeBesideServedWindow() {
         if (covered == 0) break;
     }
     setFrameOrigin(best.origin);
-    setFrame(constrainFrameRect(frame(), on), false);
+    setFrame(placedOnScreen(constrainFrameRect(frame(), on)), false);
     return true;
 }
 
@@ -127,7 +127,8 @@ void Panel::placeBeforeFirstShow() {
         cascadeTopLeftFromPoint({MinX(last->frame()) + TitleBarHeight, MaxY(last->frame()) - TitleBarHeight});
     else
         center();
-    setFrame(constrainFrameRect(frame(), screen() ? screen() : Screen::mainScreen()), false);
+    // Wholly on the screen, below the menu bar: a cascade may run off it.
+    setFrame(placedOnScreen(constrainFrameRect(frame(), screen() ? screen() : Screen::mainScreen())), false);
     lastPlacedPanel() = Weak<Window>(this);
 }
 
