@@ -93,7 +93,10 @@ bool Panel::placeBesideServedWindow() {
     places.push_back({{MinX(document) - gap - size.width, MaxY(document) - size.height}, size});
     Rect best{};
     float least = -1;
-    for (const Rect& place : places) {
+    // Each place is judged where the panel would really stand: one running off
+    // the screen is moved onto it, and may then cover what it stood beside.
+    for (Rect place : places) {
+        place = placedOnScreen(place);
         bool onScreen = MinX(place) >= MinX(area) && MaxX(place) <= MaxX(area) && MinY(place) >= MinY(area) &&
                         MaxY(place) <= MaxY(area);
         float covered = panelOverlap(place, document);
