@@ -213,6 +213,20 @@ Ref<ZNRMergeToken> QVReportGroupStateMergeTokenSource::mergeTokenForReportGroupB
         &ZNRReportGroupBreakItemMergeToken::reportGroupBreakItemMergeTokenWithDisplayName);
 }
 
+Ref<ZNRMergeToken> QVReportGroupStateMergeTokenSource::mergeTokenForReportGroupBreakTotal(
+    ZNRBaseReportGroup* group, ZNRReportGroupBreakItem* breakItem, ZNRReportGroupTotalItem* totalItem) {
+    using State = ZNRReportGroupStateMergeToken;
+    ZNRMergeToken* total = totalItem->mergeToken();
+    Ref<State> token = State::stateToken(
+        group->name(),
+        State::breakTotalKey(group->name(), breakItem->keyPath(), totalItem->operation(), totalItem->keyPath(), true),
+        total->valueClassName(),
+        reportStateText("Total per ") + breakItem->mergeToken()->displayName() + ": " + total->displayName());
+    token->setFormatter(total->formatter());
+    token->setDefaultLength(total->defaultLength());
+    return token;
+}
+
 ZNRMergeToken* QVReportGroupStateMergeTokenSource::mergeToken() {
     QVMergeTokenBrowser* browser = browserOfSelectedTab();
     Cell* cell = browser ? browser->selectedCell() : nullptr;
@@ -224,7 +238,7 @@ unsigned QVReportGroupStateMergeTokenSource::numberOfMergeTokens() {
     std::string tab = selectedTabIdentifier();
     if (tab == "state") return numberOfStateTokensForReportGroup(group);
     if (!group) return 0;
-    if (tab == "totals") return static_cast<unsigned>(group->numberOfTotalItems());
+    if (tab == "totals") return static_cast<unsigned>(group->numberOfTotalItems() * (1 + group->numberOfBreakItems()));
     if (tab == "breaks") return static_cast<unsigned>(group->numberOfBreakItems());
     return 0;
 }
@@ -246,8 +260,12 @@ void QVReportGroupStateMergeTokenSource::browserCreateRowsForColumnInMatrix(Brow
     ZNRBaseReportGroup* group = currentReportGroup();
     std::vector<Ref<ZNRMergeToken>> tokens;
     if (sender == totalsBrowser_.get() && group) {
-        for (const auto& item : group->totalItems().items())
+        // Each total over the report, then per break.
+        for (const auto& item : group->totalItems().items()) {
             tokens.push_back(mergeTokenForReportGroupTotalItem(group, item.get()));
+            for (const auto& breakItem : group->breakItems().items())
+                tokens.push_back(mergeTokenForReportGroupBreakTotal(group, breakItem.get(), item.get()));
+        }
     } else if (sender == breaksBrowser_.get() && group) {
         for (const auto& item : group->breakItems().items())
             tokens.push_back(mergeTokenForReportGroupBreakItem(group, item.get()));

@@ -61,6 +61,11 @@ class NS_EXPORT QVReportGroupStateMergeTokenSource : public QVMergeTokenSource {
                                                                     ZNRReportGroupTotalItem* item);
     static ns::Ref<ZNRMergeToken> mergeTokenForReportGroupBreakItem(ZNRBaseReportGroup* group,
                                                                     ZNRReportGroupBreakItem* item);
+    // The total of one break of the group ("Total per <break>: <total>"),
+    // the same on every row of the break and on the row that closes it.
+    static ns::Ref<ZNRMergeToken> mergeTokenForReportGroupBreakTotal(ZNRBaseReportGroup* group,
+                                                                     ZNRReportGroupBreakItem* breakItem,
+                                                                     ZNRReportGroupTotalItem* totalItem);
     ZNRMergeToken* mergeToken() override;
     unsigned numberOfMergeTokens() override;
     // The report group of the selected graphic (there is no static group here).

@@ -105,7 +105,15 @@ void QVToolBox::setPanelPositionEdge(Window* window, int edge) {
     if (!panel_ || !window) return;
     Rect frame = window->frame();
     float x = edge == 0 ? frame.origin.x - panel_->frame().size.width : frame.origin.x + frame.size.width;
-    panel_->setFrameTopLeftPoint({x, frame.origin.y + frame.size.height});
+    // The palette's content stands level with the document's. The window
+    // manager draws both title bars alike, taller than the palette's own
+    // (a utility panel's) is reckoned: with the frames' tops level, the
+    // palette's bar rose above the document's, under the menu bar for a
+    // document at the top of the screen.
+    const float contentTop = MaxY(window->contentRectForFrameRect(frame));
+    const Rect panelFrame = panel_->frame();
+    const float panelTitleBar = MaxY(panelFrame) - MaxY(panel_->contentRectForFrameRect(panelFrame));
+    panel_->setFrameTopLeftPoint({x, contentTop + panelTitleBar});
 }
 
 void QVToolBox::orderToolBoxPanelRelativeToWindow(Window* window) {

@@ -488,6 +488,9 @@ void Application::makeMain(Window* window) {
 void Application::windowDidClose(Window* window) {
     Ref<Window> keep(window);
     bool wasKey = keyWindow() == window, wasMain = mainWindow() == window;
+    // A panel that closes gives the keyboard back to the window it took it
+    // from (a floating browser that opened it, say), not to the document.
+    Ref<Window> gaveTheKeyboard(wasKey && !wasMain ? previousKeyWindow_.get() : nullptr);
     if (wasKey) makeKey(nullptr);
     if (wasMain) makeMain(nullptr);
     // The frontmost document window takes over; panels get the keyboard only without one.
@@ -497,7 +500,10 @@ void Application::windowDidClose(Window* window) {
                 makeMain(w.get());
                 break;
             }
-    if (wasKey && mainWindow() && mainWindow()->canBecomeKeyWindow()) makeKey(mainWindow());
+    if (gaveTheKeyboard && gaveTheKeyboard != window && gaveTheKeyboard->isVisible() &&
+        gaveTheKeyboard->canBecomeKeyWindow())
+        makeKey(gaveTheKeyboard.get());
+    if (wasKey && !keyWindow() && mainWindow() && mainWindow()->canBecomeKeyWindow()) makeKey(mainWindow());
     if (wasKey && !keyWindow())
         for (const Ref<Window>& w : onScreen_)
             if (w->canBecomeKeyWindow()) {

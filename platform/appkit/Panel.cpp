@@ -93,7 +93,10 @@ bool Panel::placeBesideServedWindow() {
     places.push_back({{MinX(document) - gap - size.width, MaxY(document) - size.height}, size});
     Rect best{};
     float least = -1;
-    for (const Rect& place : places) {
+    // Each place is judged where the panel would really stand: one running off
+    // the screen is moved onto it, and may then cover what it stood beside.
+    for (Rect place : places) {
+        place = placedOnScreen(place);
         bool onScreen = MinX(place) >= MinX(area) && MaxX(place) <= MaxX(area) && MinY(place) >= MinY(area) &&
                         MaxY(place) <= MaxY(area);
         float covered = panelOverlap(place, document);
@@ -107,7 +110,7 @@ bool Panel::placeBesideServedWindow() {
         if (covered == 0) break;
     }
     setFrameOrigin(best.origin);
-    setFrame(constrainFrameRect(frame(), on), false);
+    setFrame(placedOnScreen(constrainFrameRect(frame(), on)), false);
     return true;
 }
 
@@ -127,7 +130,8 @@ void Panel::placeBeforeFirstShow() {
         cascadeTopLeftFromPoint({MinX(last->frame()) + TitleBarHeight, MaxY(last->frame()) - TitleBarHeight});
     else
         center();
-    setFrame(constrainFrameRect(frame(), screen() ? screen() : Screen::mainScreen()), false);
+    // Wholly on the screen, below the menu bar: a cascade may run off it.
+    setFrame(placedOnScreen(constrainFrameRect(frame(), screen() ? screen() : Screen::mainScreen())), false);
     lastPlacedPanel() = Weak<Window>(this);
 }
 

@@ -29,7 +29,8 @@
 // tool tip), a title of the menu bar
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
 // for each menu open), a scroller's arrows ("Left arrow", "Right arrow", "Up arrow",
-// "Down arrow").
+// "Down arrow"), or a place a view names itself through "publishedParts"
+// (pairs of a name and a frame in the view: a page's table cells).
 #include "foundation/runtime/Object.h"
 
 #include <string>

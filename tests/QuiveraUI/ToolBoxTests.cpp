@@ -415,10 +415,12 @@ TEST_F(ToolBoxTest, ThePanelStandsAtTheLeftOfTheMainDocumentWindowAndMovesWithIt
     box->showToolPanel();
     harness.runUntilIdle();
     QVToolBoxPanel* panel = box->panel();
+    // At the window's left edge, the contents' tops level (the title bars
+    // a window manager draws are alike).
     auto besideLeftEdge = [&](Window* window) {
         Rect w = window->frame(), p = panel->frame();
         return p.origin.x + p.size.width == w.origin.x &&
-               p.origin.y + p.size.height == w.origin.y + w.size.height;
+               MaxY(panel->contentRectForFrameRect(p)) == MaxY(window->contentRectForFrameRect(w));
     };
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->parentWindow(), two);

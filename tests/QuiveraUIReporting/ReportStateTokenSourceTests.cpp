@@ -80,7 +80,8 @@ TEST_F(ReportStatePage, TotalAndBreakTokensTakeTheItemTokensKeyPathEntityFormatt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         selectTab(c.tab);
-        EXPECT_EQ(source->numberOfMergeTokens(), 1u);
+        // The total over the report, then its total per break.
+        EXPECT_EQ(source->numberOfMergeTokens(), std::string(c.tab) == "totals" ? 2u : 1u);
         QVMergeTokenBrowser* browser = std::string(c.tab) == "totals" ? source->totalsBrowser() : source->breaksBrowser();
         browser->selectRowInColumn(0, 0);
         ZNRMergeToken* token = source->mergeToken();
@@ -94,6 +95,19 @@ TEST_F(ReportStatePage, TotalAndBreakTokensTakeTheItemTokensKeyPathEntityFormatt
         EXPECT_EQ(token->defaultLength(), c.item->defaultLength());
         EXPECT_EQ(token->templateString(), ZNRMergeToken::templateStringForKeyPath(c.item->keyPath()));
     }
+    // Each break's own total: the group's final total within the break.
+    selectTab("totals");
+    source->totalsBrowser()->selectRowInColumn(1, 0);
+    auto* perBreak = dynamicCast<ZNRReportGroupStateMergeToken>(source->mergeToken());
+    ASSERT_NE(perBreak, nullptr);
+    ZNRReportGroupTotalItem* total = rentals->totalItems().items()[0].get();
+    EXPECT_EQ(perBreak->displayName(), "Total per " + rentals->breakItems().items()[0]->mergeToken()->displayName() +
+                                           ": " + total->mergeToken()->displayName());
+    EXPECT_EQ(perBreak->reportGroupName(), rentals->name());
+    EXPECT_EQ(perBreak->boundKey(),
+              ZNRReportGroupStateMergeToken::breakTotalKey(rentals->name(), rentals->breakItems().items()[0]->keyPath(),
+                                                           total->operation(), total->keyPath(), true));
+    EXPECT_EQ(perBreak->valueClassName(), total->mergeToken()->valueClassName());
     selectTab("state");
     EXPECT_EQ(source->mergeToken(), nullptr) << "nothing selected on this tab";
 }

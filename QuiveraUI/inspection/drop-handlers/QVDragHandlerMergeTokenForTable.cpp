@@ -10,6 +10,7 @@
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
+#include "appkit/AttributedString.h"
 #include "appkit/DraggingInfo.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -37,6 +38,19 @@ ZNRTable* QVDragHandlerMergeTokenForTable::soleTargetTable(Point location, ZNRPa
     return tables.size() == 1 ? static_cast<ZNRTable*>(tables.front().get()) : nullptr;
 }
 
+namespace {
+
+// The break or end cell under a point of the page view, or nil: a token
+// dropped there becomes that row's text.
+ZNRTableCell* alternativeRowCellAt(ZNRTableColumn* column, Point location) {
+    auto* cell = dynamicCast<ZNRTableCell>(column->componentAtLocation(column->convertPointFromBase(location)));
+    if (!cell) return nullptr;
+    const int type = cell->dataCellType();
+    return type == ZNRTableColumnDataCellTypeBreak || type == ZNRTableColumnDataCellTypeEnd ? cell : nullptr;
+}
+
+} // namespace
+
 DragOperation QVDragHandlerMergeTokenForTable::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView,
                                                                Point location) {
     if (!QVLocationIsInsideKeyGraphic(pageView, location) || offeredType(info).empty())
@@ -60,6 +74,16 @@ bool QVDragHandlerMergeTokenForTable::performDragOperation(DraggingInfo* info, Z
     ZNRTableColumn* column = table->tableColumnAtLocation(point);
     if (!column) return false;
     UndoManager* undoManager = table->undoManager();
+    if (ZNRTableCell* cell = alternativeRowCellAt(column, QVDraggingLocationInView(info, pageView))) {
+        // Dressed as the cell's own text, else as the column's values.
+        AttributedString* dressed = cell->attributedString();
+        if (!dressed || dressed->length() == 0) dressed = column->dataCell()->attributedString();
+        Dictionary* attributes = dressed && dressed->length() > 0 ? dressed->attributesAtIndex(0) : nullptr;
+        cell->setAttributedString(ZNRMergeToken::attributedStringWithMergeToken(token.get(), attributes).get());
+        KLTSetActionNameWithFormat(undoManager, QVDragHandlersString("drop merge token on %@"),
+                                   column->localizedNameForUndo());
+        return true;
+    }
     if (column == table->selectedColumn()) {
         column->updateWithMergeToken(token.get());
         KLTSetActionNameWithFormat(undoManager, QVDragHandlersString("drop merge token on %@"),

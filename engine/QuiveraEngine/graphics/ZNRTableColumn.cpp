@@ -18,6 +18,7 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 #include "foundation/values/Set.h"
 
@@ -53,6 +54,21 @@ void ZNRTableCell::drawWithWidth(float width) const {
     auto drawn = textForDrawing();
     drawTextInBox(drawn.get(), box);
     ns::GraphicsContext::restoreGraphicsState();
+}
+
+void ZNRTableCell::drawCaptionIfEmpty() const {
+    if (type_ != ZNRTableColumnDataCellTypeBreak && type_ != ZNRTableColumnDataCellTypeEnd) return;
+    if (isEditingText() || (attributedString() && attributedString()->length() > 0)) return;
+    ns::GraphicsContext* context = ns::GraphicsContext::currentContext();
+    if (!context || !context->isDrawingToScreen()) return;
+    auto attributes = ns::make<ns::MutableDictionary>();
+    attributes->addEntriesFromDictionary(ns::metaclassCast<ZNRGraphic>(isa())->defaultTextAttributes().get());
+    attributes->setObjectForKey(ns::Color::colorWithCalibratedWhite(0.6, 1.0).get(), ns::NSForegroundColorAttributeName);
+    const bool atBreak = type_ == ZNRTableColumnDataCellTypeBreak;
+    auto caption = ns::AttributedString::with(
+        atBreak ? QuiveraEngineLocalizedString("Table break row", "Break") : QuiveraEngineLocalizedString("Table end row", "End"),
+        attributes.get());
+    drawTextInBox(caption.get(), bounds());
 }
 
 void ZNRTableCell::encodeWithCoder(ns::Coder* coder) const {
@@ -371,7 +387,10 @@ void ZNRTableColumn::geometryDidChange() {
 }
 
 void ZNRTableColumn::drawContents() const {
-    for (const auto& cell : cells()) cell->draw();
+    for (const auto& cell : cells()) {
+        cell->draw();
+        cell->drawCaptionIfEmpty();
+    }
 }
 
 void ZNRTableColumn::gatherFontsInto(ns::MutableSet* set) const {

@@ -32,6 +32,10 @@ public:
     // Draws it as if it were `width` wide, its left edge kept (its column
     // widened for one print); never narrower than it is.
     void drawWithWidth(float width) const;
+    // On the screen an empty break or end cell names its row, dimmed, so a
+    // person sees where that row goes and where to drop a token into it.
+    // Prints show nothing there.
+    void drawCaptionIfEmpty() const;
     void encodeWithCoder(ns::Coder* coder) const override;
     ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableCell>(*this); }

@@ -62,7 +62,7 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
         updateRulers, drawRulerlinesWithGraphic, updateRulerlinesWithGraphic, eraseRulerlines,
         documentWillDeselectPage, documentDidSelectPage, pageDidChangeOrientation, pageDidUpdateRect,
         doCommandBySelector, selectedGraphics, setSelectedGraphics, addGraphicsToSelection, keyGraphics,
-        orderedKeyGraphics, rootGraphics, baseBoundingBoxForGraphics)
+        orderedKeyGraphics, rootGraphics, baseBoundingBoxForGraphics, publishedParts)
         .classMethod("pageViewWithPage:", &ZNRPageView::pageViewWithPage)
         .method("setPage:", &ZNRPageView::setPage)
         .method("setViewScale:", &ZNRPageView::setViewScale)

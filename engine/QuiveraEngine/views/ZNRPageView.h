@@ -18,6 +18,7 @@
 namespace ns {
 class Data;
 class Image;
+class Array;
 class Notification;
 }
 
@@ -91,6 +92,11 @@ class NS_EXPORT ZNRPageView : public ns::View {
     // The topmost selectable graphic under the location that lies behind
     // every selected graphic there (for clicking through a selection).
     ZNRGraphic* graphicBehindSelectedGraphicsAtLocation(ns::Point location) const;
+    // The places a person tells apart on the page by what they show, for a
+    // program that looks for them by name: each table cell as
+    // "<column heading> header", "... row", "... break row" and "... end
+    // row". Pairs of a name and a frame in this view.
+    ns::Ref<ns::Array> publishedParts() const;
     ns::Ref<ZNRControlPoint> controlPointAtLocation(ns::Point location) const;
 
     // Editing: through the page and layers, each an undo step of theirs.

@@ -7,6 +7,10 @@
 // onto the inspector's Breaks tab and the fee onto its Totals tab, the title
 // onto its Sorting tab, the table given a row of its own at each break in
 // the Table pane, and File > Merge Print... printing the movies by studio.
+// Then the studio's fee total, taken from the palette's Report Group Tokens
+// page, dropped into the fee column's break row (found by name on the
+// page), prints each studio's total under its movies, and again after the
+// document is saved, closed and opened through File > Open....
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
@@ -48,6 +52,61 @@ void breaksDrag(xvfb::Client& client, std::pair<int, int> from, std::pair<int, i
     }
     pauseFor(300);
     client.release(1);
+}
+
+// The file `name` anywhere under `folder` once it is written whole.
+std::optional<fs::path> pdfNamed(const fs::path& folder, const std::string& name) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->path().filename() == name && fs::file_size(it->path(), error) > 0 && !error) return it->path();
+    return std::nullopt;
+}
+
+// Whether the PDF's first page shows the movies by studio, each once, a
+// studio's name read through the join, and under each studio the row that
+// closes it with its fee total; the movie of no studio stands apart.
+::testing::AssertionResult printsStudiosWithTheirTotals(const fs::path& pdf) {
+    pauseFor(1000);
+    std::string printed;
+    for (const auto& line : testsupport::pdfPageLines(pdf.string(), 1)) printed += line + "\n";
+    std::size_t after = 0;
+    for (const char* rows : {"\n3 Night Train to Lisbon 3.5 2 Arcade Films\n4 Paper Moons 2 Arcade Films\n3.5\n",
+                             "\n1 The Quiet Harbour 2.99 1 Lumen Pictures\n2 Ångström Days 4.25 1 Lumen Pictures\n7.24\n"}) {
+        const std::size_t at = printed.find(rows, after);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing or out of order:" << rows << "in\n" << printed;
+        if (printed.find(rows, at + 1) != std::string::npos)
+            return ::testing::AssertionFailure() << "printed twice:" << rows << "in\n" << printed;
+        after = at + 1;
+    }
+    if (printed.find("\n5 Silent Reel 1.5\n1.5\n") == std::string::npos)
+        return ::testing::AssertionFailure() << "the movie of no studio has no total of its own in\n" << printed;
+    return ::testing::AssertionSuccess();
+}
+
+// Types `path` key by key, as a person types it.
+void typePath(xvfb::Client& client, const std::string& path) {
+    for (char c : path) {
+        switch (c) {
+        case '/': client.tap("slash"); break;
+        case '-': client.tap("minus"); break;
+        case '.': client.tap("period"); break;
+        case '_': client.tapWith("Shift_L", "underscore"); break;
+        default: client.tap(std::string(1, c)); break;
+        }
+    }
+}
+
+// Shows the Merge Tokens palette's page whose button is named `page`.
+bool chooseTokenPage(xvfb::Client& client, const published_views::Views& views, const std::string& page) {
+    std::optional<Frame> button = views.waitForPart("Merge Tokens", "chooseMergeTokenSource:", page);
+    if (!button) return false;
+    published_views::clickIn(client, *button);
+    return views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> pages = views.control("Merge Tokens", "chooseMergeTokenSource:");
+        return pages && pages->value == page;
+    });
 }
 
 } // namespace
@@ -181,23 +240,79 @@ TEST(DatabaseReportBreaksOnTheDisplay, AStudioBreakAndAFeeTotalAreDraggedFromThe
     pauseFor(600);
     shoot("breaks-7-break-row.png");
 
-    // File > Merge Print... into a PDF.
-    ASSERT_TRUE(chooseMergePrint(client, "merged")) << "File > Merge Print... did not ask for a name";
+    // The report group's tokens: the fee total of each studio.
+    ASSERT_TRUE(chooseTokenPage(client, views, "Report Group Tokens")) << "no Report Group Tokens page";
+    std::optional<Frame> totalsTab = views.waitForPart("Merge Tokens", "State", "Totals");
+    ASSERT_TRUE(totalsTab) << "no Totals tab on the Report Group Tokens page";
+    published_views::clickIn(client, *totalsTab);
+    const char* const studioTotal = "Total per Studio Name: Rental Fee";
+    std::optional<Frame> totalRow = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", studioTotal);
+    ASSERT_TRUE(totalRow) << "the Totals tab lists no " << studioTotal;
+    shoot("breaks-8-totals.png");
+
+    // The fee column's break row shows where it goes, and takes the token.
+    std::optional<Frame> breakCell = views.waitForPart("Report.qvdoc", "ZNRPageEditorView", "Rental Fee break row");
+    ASSERT_TRUE(breakCell) << "the page names no break row under Rental Fee";
+    const Frame cell{breakCell->x, breakCell->y, breakCell->width, breakCell->height};
+    const std::uint64_t emptyBreakCell = pictureFingerprint(client, cell);
+    breaksDrag(client, {totalRow->x + 60, totalRow->y + totalRow->height / 2},
+               {breakCell->x + breakCell->width / 2, breakCell->y + breakCell->height / 2});
+    ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, cell) != emptyBreakCell; }, 10))
+        << "the break row did not take the total";
+    pauseFor(600);
+    shoot("breaks-9-break-total.png");
+
+    // File > Merge Print... into a PDF: the movies by studio, each studio's
+    // fee total on the row that closes it (Paper Moons has no fee).
+    ASSERT_TRUE(chooseMergePrint(client, views, "merged")) << "File > Merge Print... did not ask for a name";
     std::optional<fs::path> pdf;
-    ASSERT_TRUE(waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
+    ASSERT_TRUE(waitFor([&] { return (pdf = pdfNamed(home, "merged.pdf")).has_value(); }, 60))
+        << "Merge Print wrote no PDF";
+    EXPECT_TRUE(printsStudiosWithTheirTotals(*pdf));
+
+    // Saved, closed and opened again through File > Open..., it prints the same.
+    std::error_code unread;
+    const auto savedBefore = fs::last_write_time(home / "Report.qvdoc", unread);
+    client.tapWith("Control_L", "s");
+    ASSERT_TRUE(waitFor([&] { return fs::last_write_time(home / "Report.qvdoc", unread) != savedBefore; }, 20))
+        << "Command-S did not save the report";
+    pauseFor(500);
+    client.tapWith("Control_L", "w");
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        return std::none_of(windows.begin(), windows.end(),
+                            [](const published_views::Window& w) { return w.title == "Report.qvdoc"; });
+    })) << "Command-W left the document open";
+    ASSERT_TRUE(published_views::chooseMenuItem(client, views, {"File", "Open..."})) << "no File > Open...";
+    std::optional<published_views::Window> openPanel = views.waitForKeyWindowHolding("Open");
+    ASSERT_TRUE(openPanel) << "File > Open... showed no open panel";
+    // The report's folder, typed into the panel's name field (its widest
+    // text field), is where the panel goes; there the report is chosen.
+    std::optional<published_views::Control> nameField;
+    for (const published_views::Control& c : openPanel->controls)
+        if (c.className == "NSTextField" && (!nameField || c.frame.width > nameField->frame.width)) nameField = c;
+    ASSERT_TRUE(nameField) << "the open panel has no name field";
+    published_views::clickIn(client, nameField->frame);
+    pauseFor(300);
+    typePath(client, home.string() + "/");
+    client.tap("Return");
+    std::optional<Frame> reportRow;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            if (w.title == openPanel->title)
+                for (const published_views::Control& c : w.controls)
+                    if ((reportRow = c.part("Report.qvdoc"))) return true;
+        return false;
+    })) << "the open panel did not go to the report's folder";
+    published_views::clickIn(client, *reportRow);
+    shoot("breaks-10-open-panel.png");
+    std::optional<Frame> openButton = views.waitForControl(openPanel->title, "Open");
+    ASSERT_TRUE(openButton) << "the open panel has no Open button";
+    published_views::clickIn(client, *openButton);
+    ASSERT_TRUE(views.waitForKeyWindow("Report.qvdoc", 30)) << "File > Open... did not open the report";
     pauseFor(1000);
-    std::string printed;
-    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) printed += line + "\n";
-    // The movies come together by studio (the break), each once, a studio's
-    // name read through the join; the movie of no studio stands apart.
-    std::size_t after = 0;
-    for (const char* row : {"\n3 Night Train to Lisbon 3.5 2 Arcade Films\n", "\n4 Paper Moons 2 Arcade Films\n",
-                            "\n1 The Quiet Harbour 2.99 1 Lumen Pictures\n", "\n2 Ångström Days 4.25 1 Lumen Pictures\n"}) {
-        const std::size_t at = printed.find(row, after);
-        EXPECT_NE(at, std::string::npos) << "missing or out of order: " << row << "in\n" << printed;
-        if (at == std::string::npos) continue;
-        EXPECT_EQ(printed.find(row, at + 1), std::string::npos) << "printed twice: " << row << "in\n" << printed;
-        after = at + 1;
-    }
-    EXPECT_NE(printed.find("\n5 Silent Reel 1.5\n"), std::string::npos) << printed;
+    shoot("breaks-11-reopened.png");
+    ASSERT_TRUE(chooseMergePrint(client, views, "reopened")) << "File > Merge Print... did not ask for a name";
+    ASSERT_TRUE(waitFor([&] { return (pdf = pdfNamed(home, "reopened.pdf")).has_value(); }, 60))
+        << "Merge Print of the reopened report wrote no PDF";
+    EXPECT_TRUE(printsStudiosWithTheirTotals(*pdf));
 }

@@ -222,8 +222,14 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
         << "retyping the leaves did not rename the palette's token";
     shoot("expression-tokens-4-renamed.png");
 
-    // The token dragged from the palette onto the report's table.
-    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, report->x + 440, report->y + 292);
+    // The token dragged from the palette onto the table's row under "Running
+    // total" adds its column there (the break and end rows below take a token
+    // into their own cell instead).
+    std::optional<Frame> runningTotal =
+        program.views().waitForPart("Report.qvdoc", "ZNRPageEditorView", "Running total row");
+    ASSERT_TRUE(runningTotal) << "the page names no row under Running total";
+    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, runningTotal->x + runningTotal->width / 2,
+                   runningTotal->y + runningTotal->height / 2);
     expressionPause(1200);
     shoot("expression-tokens-5-in-the-table.png");
 

@@ -3,7 +3,8 @@
 // browser's Print opens its save panel in front of the browser with the
 // keyboard, and Command-O typed while the browser has the keyboard opens
 // its open panel in front of it too. Under openbox both used to open
-// behind the browser, so Print seemed to do nothing.
+// behind the browser, so Print seemed to do nothing. Each panel closed gives
+// the keyboard back to the browser, which had it.
 #include "ManagedScreen.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
@@ -112,6 +113,9 @@ TEST_P(MusicBrowserInFrontOnTheDisplay, PanelsOpenedOverTheFloatingBrowserStandI
     EXPECT_TRUE(standsInFrontWithTheKeyboard(client, open->title, "iTunes Browser"));
     client.tap("Escape");
     ASSERT_TRUE(gone(open->title)) << "Escape left the open panel open";
+    // The keyboard goes back to the browser that had it, not to the document.
+    EXPECT_TRUE(views.waitForKeyWindow("iTunes Browser")) << "the closed open panel left the keyboard elsewhere";
+    EXPECT_TRUE(standsInFrontWithTheKeyboard(client, "iTunes Browser", "Songs.qvdoc"));
 
     // The browser's Print asks where to save the PDF.
     std::optional<published_views::Frame> print = views.waitForControl("iTunes Browser", "Print");
@@ -131,6 +135,8 @@ TEST_P(MusicBrowserInFrontOnTheDisplay, PanelsOpenedOverTheFloatingBrowserStandI
     EXPECT_TRUE(standsInFrontWithTheKeyboard(client, panel->title, "iTunes Browser"));
     client.tap("Escape");
     ASSERT_TRUE(gone(panel->title)) << "Escape left the print panel open";
+    EXPECT_TRUE(views.waitForKeyWindow("iTunes Browser")) << "the closed print panel left the keyboard elsewhere";
+    EXPECT_TRUE(standsInFrontWithTheKeyboard(client, "iTunes Browser", "Songs.qvdoc"));
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
     if (!shots) fs::remove_all(home);
 }

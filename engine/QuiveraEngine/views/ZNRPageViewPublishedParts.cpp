@@ -1,0 +1,53 @@
+// The page's table cells named by what a person reads there: the column's
+// heading and the row the cell stands for.
+#include "QuiveraEngine/views/ZNRPageView.h"
+
+#include "QuiveraEngine/graphics/ZNRTable.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
+
+#include "appkit/AttributedString.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
+#include "foundation/text/String.h"
+
+namespace {
+
+const char* rowOfCell(int dataCellType) {
+    switch (dataCellType) {
+    case 0: return "header";
+    case ZNRTableColumnDataCellTypePrimary: return "row";
+    case ZNRTableColumnDataCellTypeBreak: return "break row";
+    case ZNRTableColumnDataCellTypeEnd: return "end row";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+ns::Ref<ns::Array> ZNRPageView::publishedParts() const {
+    auto parts = ns::make<ns::MutableArray>();
+    if (!page_) return parts;
+    auto add = [&](const std::string& name, ns::Rect frame) {
+        parts->addObject(
+            ns::Array::with(std::vector<ns::Ref<ns::Object>>{ns::String::with(name), ns::toObject(frame)}).get());
+    };
+    for (const auto& layer : page_->layers()) {
+        if (!layer->isVisible()) continue;
+        for (const auto& graphic : layer->graphics()) {
+            auto* table = ns::dynamicCast<ZNRTable>(graphic.get());
+            if (!table) continue;
+            for (const auto& column : table->columns()) {
+                ns::AttributedString* heading = column->header()->attributedString();
+                const std::string title = heading ? heading->string() : std::string();
+                if (title.empty()) continue;
+                std::vector<ZNRTableCell*> cells{column->header()};
+                for (int type : {ZNRTableColumnDataCellTypePrimary, ZNRTableColumnDataCellTypeBreak,
+                                 ZNRTableColumnDataCellTypeEnd})
+                    cells.push_back(column->dataCellOfType(type));
+                for (ZNRTableCell* cell : cells)
+                    add(title + " " + rowOfCell(cell->dataCellType()), cell->convertRectToBase(cell->bounds()));
+            }
+        }
+    }
+    return parts;
+}
