@@ -128,6 +128,18 @@ public:
         if (std::optional<Control> c = control(window, name)) return c->frame;
         return std::nullopt;
     }
+    // The names of the parts (a table's shown rows, top down) of the first
+    // control named `name`, and its value (a table's chosen rows).
+    std::vector<std::string> partNames(const std::string& window, const std::string& name) const {
+        std::vector<std::string> names;
+        if (std::optional<Control> c = control(window, name))
+            for (const Part& part : c->parts) names.push_back(part.name);
+        return names;
+    }
+    std::string valueOf(const std::string& window, const std::string& name) const {
+        std::optional<Control> c = control(window, name);
+        return c ? c->value : std::string();
+    }
     // The part `part` (a row, a segment, a tab) of the first control named
     // `name` that has it.
     std::optional<Frame> partNamed(const std::string& window, const std::string& name, const std::string& part) const {

@@ -144,20 +144,11 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     shoot("chart-3-chooser.png");
 
     // The rows shown, top down, and the chosen ones.
-    auto shownRows = [&] {
-        std::vector<std::string> names;
-        if (std::optional<published_views::Control> table =
-                views.control("Choose Attributes", "KLTDragInsertionTableView"))
-            for (const published_views::Part& part : table->parts) names.push_back(part.name);
-        return names;
-    };
+    auto shownRows = [&] { return views.partNames("Choose Attributes", "KLTDragInsertionTableView"); };
     auto rowFrame = [&](const std::string& name) {
         return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
     };
-    auto chosenRows = [&] {
-        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
-        return table ? table->value : std::string();
-    };
+    auto chosenRows = [&] { return views.valueOf("Choose Attributes", "KLTDragInsertionTableView"); };
     // Chooses the rows `first` to `last` (a click, then a shift-click) and removes them.
     auto removeRows = [&](const std::string& first, const std::string& last) {
         std::optional<Frame> row = rowFrame(first);

@@ -125,10 +125,7 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     auto chooserRow = [&](const std::string& name) {
         return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
     };
-    auto chosenRows = [&] {
-        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
-        return table ? table->value : std::string();
-    };
+    auto chosenRows = [&] { return views.valueOf("Choose Attributes", "KLTDragInsertionTableView"); };
     auto removeRows = [&](const std::string& first, const std::string& last) {
         std::optional<Frame> row = views.waitForPart("Choose Attributes", "KLTDragInsertionTableView", first);
         if (!row) return false;

@@ -142,20 +142,11 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     // The first three stay: from the fourth row on, the rows shown are
     // chosen (a click, then a shift-click: the chooser has the keyboard and
     // the mouse) and removed.
-    auto shownRows = [&] {
-        std::vector<std::string> names;
-        if (std::optional<published_views::Control> table =
-                views.control("Choose Attributes", "KLTDragInsertionTableView"))
-            for (const published_views::Part& part : table->parts) names.push_back(part.name);
-        return names;
-    };
+    auto shownRows = [&] { return views.partNames("Choose Attributes", "KLTDragInsertionTableView"); };
     auto rowFrame = [&](const std::string& name) {
         return views.partNamed("Choose Attributes", "KLTDragInsertionTableView", name);
     };
-    auto chosenRows = [&] {
-        std::optional<published_views::Control> table = views.control("Choose Attributes", "KLTDragInsertionTableView");
-        return table ? table->value : std::string();
-    };
+    auto chosenRows = [&] { return views.valueOf("Choose Attributes", "KLTDragInsertionTableView"); };
     ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return shownRows().size() > 3; }))
         << dataTablesPublished(views);
     const std::vector<std::string> before = shownRows();
