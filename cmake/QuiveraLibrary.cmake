@@ -109,6 +109,40 @@ function(quivera_test_resources test label)
   endif()
 endfunction()
 
+# quivera_test_headers(TARGET)
+# GoogleTest's and the standard library's headers, which nearly every batch
+# of test sources includes, are parsed once into a precompiled header that
+# every test program reuses: loading it took a batch 1.8 processor-seconds
+# against 5.1 for parsing the headers. It is made with the test programs'
+# own flags (their code uninstrumented, position-independent executable
+# code), which g++ needs to match before it uses it; a mismatch only warns
+# (-Winvalid-pch) and parses the headers as before. System headers only: a
+# project header in it would let a test program use a library it does not
+# declare. The clang pass (scripts/check-clang-syntax) reads the sources
+# without it, so each source must still include what it uses. Made only
+# where ccache is off (`.ci/run` turns it off) or absent: its compiled form
+# names its build folder, and a batch that loads it would then miss the
+# cache that other worktrees' builds of the same sources filled.
+function(quivera_test_headers name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR (CCACHE_PROGRAM AND NOT "$ENV{CCACHE_DISABLE}"))
+    return()
+  endif()
+  if(NOT TARGET quivera_test_headers)
+    set(source ${CMAKE_BINARY_DIR}/tests/quivera_test_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Only makes the tests' precompiled header.\n")
+    add_library(quivera_test_headers OBJECT ${source})
+    target_link_libraries(quivera_test_headers PRIVATE GTest::gtest GTest::gmock)
+    quivera_uninstrumented_test_code(quivera_test_headers)
+    set_target_properties(quivera_test_headers PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(quivera_test_headers PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    target_precompile_headers(quivera_test_headers PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdlib>
+      <cstring> <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string>
+      <string_view> <thread> <unordered_map> <utility> <variant> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM quivera_test_headers)
+endfunction()
+
 function(quivera_tests name folder)
   cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS" ${ARGN})
   if(NOT TARGET quivera_test_main)
@@ -123,6 +157,7 @@ function(quivera_tests name folder)
   add_executable(${name} ${sources})
   quivera_uninstrumented_test_code(${name})
   quivera_unity_build(${name} BATCH_SIZE 32)
+  quivera_test_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} quivera_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
