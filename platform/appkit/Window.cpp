@@ -131,8 +131,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
 Window::Window() : Window(MakeRect(0, 0, 100, 100), TitledWindowMask, BackingStoreType::Buffered, true) {}
 
 Window::Window(Rect contentRect, unsigned styleMask, BackingStoreType backing, bool)
-    // A window nobody titled has no title, as the platform's own untitled windows.
-    : frame_(frameRectForContentRect(contentRect, styleMask)), styleMask_(styleMask), backing_(backing), title_(),
+    : frame_(frameRectForContentRect(contentRect, styleMask)), styleMask_(styleMask), backing_(backing),
       windowNumber_(nextWindowNumber++) {
     auto content = make<View>(MakeRect(0, 0, contentRect.size.width, contentRect.size.height));
     content->setAutoresizingMask(ViewWidthSizable | ViewHeightSizable);

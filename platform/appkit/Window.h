@@ -324,7 +324,7 @@ private:
     bool shownBefore_ = false;
     unsigned styleMask_ = TitledWindowMask;
     BackingStoreType backing_ = BackingStoreType::Buffered;
-    std::string title_ = "Window";
+    std::string title_;  // empty until titled, as the platform's own untitled windows
     std::string representedFilename_;
     int windowNumber_ = 0;
     Ref<View> contentView_;

@@ -180,5 +180,5 @@ TEST(AddressLabelsOnTheDisplay, AGroupDroppedOnALabelMakesASheetOfLabelsAndEvery
             << name << " is not printed once in\n" << all;
     }
     EXPECT_NE(all.find("Galway"), std::string::npos) << all;
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }

@@ -204,5 +204,5 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
         for (testsupport::PdfRgb wedge : {testsupport::PdfRgb{51, 102, 191}, {230, 115, 25}, {64, 166, 77}})
             EXPECT_GT(testsupport::pixelsNear(pixels, wedge), 100u) << wedge[0] << "," << wedge[1] << "," << wedge[2];
     }
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }

@@ -93,7 +93,7 @@ TEST_P(ChartCaption, TheSampleChartLeavesItsCaptionClear) {
         EXPECT_FALSE(rowHas(picture, y, chartColoured)) << "the chart is drawn on the caption's line " << y - top;
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, ChartCaption,

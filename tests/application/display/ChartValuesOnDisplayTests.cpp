@@ -170,5 +170,5 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     for (const char* value : {"2.99", "4.25", "3.5", "The Quiet Harbour", "Night Train to Lisbon"})
         EXPECT_EQ(barsOccurrences(printed, value), 1u) << value << " in\n" << printed;
     EXPECT_EQ(printed.find("Paper Moons"), std::string::npos) << printed;
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }

@@ -80,7 +80,7 @@ TEST(ChosenChoicesOnTheDisplay, TheRectanglePaneFramesTheChosenCornerType) {
     }
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(ColourWellOnTheDisplay, AClickOnTheGridPanesWellOpensTheColourPanel) {
     EXPECT_TRUE(client.saveScreenshot(shot ? shot : (run.home / "well-opens-panel.png").string(), &run.error)) << run.error;
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

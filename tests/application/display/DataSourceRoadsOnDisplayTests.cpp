@@ -182,7 +182,7 @@ void walkRoad(const DataRoad& road) {
         EXPECT_TRUE(first != std::string::npos && all.find(text, first + 1) == std::string::npos)
             << "not printed once: " << text << " in\n" << all;
     }
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 void copyInto(const fs::path& folder, std::initializer_list<const char*> fixtures) {

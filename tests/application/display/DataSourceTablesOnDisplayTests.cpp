@@ -190,7 +190,7 @@ void bindAndMergePrint(const DataSourceRoad& road) {
     for (int printed = 1; printed <= testsupport::pdfPageCount(pdf->string()); ++printed)
         for (const auto& line : testsupport::pdfPageLines(pdf->string(), printed)) all += line + "\n";
     for (const char* row : road.rows) EXPECT_NE(all.find(row), std::string::npos) << "missing row: " << row << " in\n" << all;
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 TEST(DataSourceTablesOnTheDisplay, AMusicLibraryDroppedFromAFileManagerIsBoundToATableAndMergePrinted) {

@@ -277,7 +277,7 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     EXPECT_EQ(occurrences(text, "Hello"), 1) << text;
     EXPECT_EQ(occurrences(text, "Dear Hello and welcome"), 1) << text;
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    if (!std::getenv("QUIVERA_KEEP_USER_TOKENS_PRINT_HOME")) fs::remove_all(home);
+    if (!std::getenv("QUIVERA_KEEP_USER_TOKENS_PRINT_HOME")) program.endAndRemove(home);
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST(DocumentWindowsOnTheDisplay, TwoWindowsCascadeOneZoomsToACentredPageTheOthe
 
     client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

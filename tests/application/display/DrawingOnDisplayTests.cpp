@@ -118,5 +118,5 @@ TEST(DrawingOnTheDisplay, TheRectangleCellAndADragDrawARectangle) {
         EXPECT_TRUE(client.saveScreenshot(undone, &error)) << error;
     }
     // The document is edited: the program is ended by the test, not asked to quit.
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

@@ -161,5 +161,5 @@ TEST(FileMenuOnTheDisplay, SaveAsWritesANewPackageAndOpenChoosesItAsADocument) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(documentWindows().size(), 2u);
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

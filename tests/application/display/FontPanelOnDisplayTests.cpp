@@ -66,5 +66,5 @@ TEST(FontPanelOnTheDisplay, CommandTOpensTheFontPanelForASelectedTextAndTheToolb
                                                               : (home / "font-panel.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

@@ -164,7 +164,7 @@ TEST(FormatMenuOnTheDisplay, TheSelectedTextIsUnderlinedAndCentredFromTheMenusKe
         10))
         << "Undo left the text at " << undone.left << " (first at " << plain.left << ")";
     EXPECT_GT(undone.widestRun, textWidth * 3 / 4) << "the underline went with the centring";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -134,7 +134,7 @@ TEST(FormatStepsWhileTypingOnTheDisplay, ControlZTakesBackOneFormatChangeAtATime
     EXPECT_TRUE(typed().starts_with("My Pages: ")) << "undoing the formats took back the typing: " << typed();
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(GroupOneGraphicOnTheDisplay, ArrangeGroupMakesAGroupOfTheOneSelectedGraphic
     EXPECT_EQ(graphics[0], ZNRGraphicGroup::classObject()->name());
 
     EXPECT_TRUE(run.program.quitWithoutSaving(*run.client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

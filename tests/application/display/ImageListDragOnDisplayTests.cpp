@@ -90,7 +90,7 @@ TEST(ImageListOnTheDisplay, ARowDraggedOntoThePagePlacesItsImage) {
     }
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 // The files a panel of the pane's open panels lists, once the panel titled
@@ -152,7 +152,7 @@ TEST(ImageListOnTheDisplay, TheAddAndReplacePanelsListOnlyPictures) {
     client.tap("Escape");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST_P(InspectorFollowsTheFrontDocument, AClickIntoTheOtherWindowShowsItsPagesAn
     EXPECT_TRUE(toolBoxBeside("Two.qvdoc")) << "the tool box stayed with One.qvdoc";
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(home);
+    program.endAndRemove(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, InspectorFollowsTheFrontDocument, ::testing::Bool(),

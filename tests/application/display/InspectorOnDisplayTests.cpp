@@ -67,7 +67,7 @@ TEST(InspectorOnTheDisplay, WindowInspectorShowsTheFixtureInspectorsForASelected
     client.moveTo(window->x + 200, window->y + 200);
     client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
-    fs::remove_all(scratch);
+    program.endAndRemove(scratch);
 }
 
 } // namespace

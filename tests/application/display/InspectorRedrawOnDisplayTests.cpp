@@ -91,7 +91,7 @@ TEST(InspectorRedrawOnTheDisplay, AWidthTypedInTheMetricsPaneIsDrawnWithNoOtherI
     shoot("QUIVERA_INSPECTOR_REDRAW_AFTER_SHOT", "inspector-redraw-after.png");
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(home);
+    run.program.endAndRemove(home);
 }
 
 } // namespace

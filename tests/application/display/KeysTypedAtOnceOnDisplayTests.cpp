@@ -110,7 +110,7 @@ TEST_P(KeysTypedAtOnceOnTheDisplay, ATabThenAShiftedLetterGoOnToTheNextField) {
 
     client.tap("Escape");
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, KeysTypedAtOnceOnTheDisplay, ::testing::Bool(),

@@ -130,7 +130,7 @@ TEST(LongTextEditingOnTheDisplay, ADoubleClickShowsAHundredKilobyteParagraphInTh
     EXPECT_TRUE(run.client->saveScreenshot(longTextShot("QUIVERA_LONG_TEXT_EDITING_SHOT", run.home, "long-editing.png"),
                                            &run.error))
         << run.error;
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 TEST(LongTextEditingOnTheDisplay, AClickAndKeysInsideTheEditorEditItsTextAndBackSpaceKeepsTheBox) {
@@ -177,5 +177,5 @@ TEST(LongTextEditingOnTheDisplay, AClickAndKeysInsideTheEditorEditItsTextAndBack
         EXPECT_EQ(same + sameAtEnd + 1, saved->size());
         EXPECT_EQ(saved->substr(same, 1), "Q");
     }
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }

@@ -77,5 +77,5 @@ TEST(MenuTrackingOnTheDisplay, TheOpenMenuKeepsThePointerBelowAnotherTitleAndTha
     EXPECT_TRUE(views.waitUntil([](const std::vector<pv::Window>& w) { return published_views::menuShows(w); }, 10))
         << "the pointer on Edit's title opened no menu";
     client.tap("Escape");
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

@@ -139,7 +139,7 @@ TEST(MenusOnTheDisplay, TheKeyboardAndThePointerOpenSubmenusAndItemsShowTheirKey
     pressKey(client, "Escape", 2);
     EXPECT_TRUE(waitForMenus(0, {})) << "Escape twice left a menu open";
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

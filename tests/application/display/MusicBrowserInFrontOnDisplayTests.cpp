@@ -138,7 +138,7 @@ TEST_P(MusicBrowserInFrontOnTheDisplay, PanelsOpenedOverTheFloatingBrowserStandI
     EXPECT_TRUE(views.waitForKeyWindow("iTunes Browser")) << "the closed print panel left the keyboard elsewhere";
     EXPECT_TRUE(standsInFrontWithTheKeyboard(client, "iTunes Browser", "Songs.qvdoc"));
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, MusicBrowserInFrontOnTheDisplay, ::testing::Bool(),

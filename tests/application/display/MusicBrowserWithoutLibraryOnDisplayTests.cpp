@@ -70,7 +70,7 @@ TEST(MusicBrowserWithoutLibraryOnTheDisplay, AClickOnATopColumnTitleFailsNothing
     const std::string logged = musicBrowserLog(log);
     EXPECT_EQ(logged.find("NSRangeException"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("past the table"), std::string::npos) << logged;
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

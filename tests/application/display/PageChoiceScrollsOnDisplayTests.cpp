@@ -105,7 +105,7 @@ TEST(PageChoiceOnTheDisplay, APageChosenInThePagePaneIsScrolledIntoView) {
     EXPECT_TRUE(showsPage(1)) << "First did not bring the first page back into view";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
     }
     void TearDown() override {
         if (run_.client) run_.program.quitWithoutSaving(*run_.client);
-        fs::remove_all(run_.home);
+        run_.program.endAndRemove(run_.home);
     }
     xvfb::Client& client() { return *run_.client; }
     const published_views::Views& views() { return run_.program.views(); }

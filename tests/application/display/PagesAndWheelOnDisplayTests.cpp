@@ -63,8 +63,7 @@ protected:
         ASSERT_TRUE(writePagesDocument(document_));
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
+        program_.endAndRemove(home_);
     }
 
     bool launch() {

@@ -171,7 +171,7 @@ TEST(PaneChangesOnTheDisplay, MarginsGridAndItsRowsShowAtOnceAndTheGridColourAnd
     EXPECT_TRUE(saved->gridVisible());
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

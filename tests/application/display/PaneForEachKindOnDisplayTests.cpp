@@ -130,7 +130,7 @@ TEST(PaneForEachKindOnTheDisplay, AnArrowStepsAButtonAndEachKindOfGraphicShowsTh
     EXPECT_TRUE(showsPane(views, "Metrics")) << "back on the oval the panel does not show the Metrics pane chosen for it";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

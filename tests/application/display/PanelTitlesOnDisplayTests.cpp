@@ -71,7 +71,7 @@ TEST(PanelTitlesOnTheDisplay, EveryPanelTheMenusOpenShowsItsOwnTitleAndNoneIsCal
     EXPECT_TRUE(client.saveScreenshot(shot ? shot : (run.home / "panel-titles.png").string(), &run.error)) << run.error;
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -166,14 +166,25 @@ public:
     const published_views::Views& views() const { return *views_; }
     // The running program's process, for a test that holds it still a moment (SIGSTOP) as a busy machine does.
     pid_t pid() const { return pid_; }
-    ~Program() {
+    // Ends the program, forcibly if it still runs, and only then removes
+    // `folder`: a program still running may write into its home while the
+    // folder is being removed, which makes the removal fail.
+    void endAndRemove(const std::filesystem::path& folder) {
+        end();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ~Program() { end(); }
+
+private:
+    void end() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
 
-private:
     pid_t pid_ = -1;
     std::filesystem::path errorLog_;
     std::optional<published_views::Views> views_;

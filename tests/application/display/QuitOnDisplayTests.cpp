@@ -103,7 +103,7 @@ TEST(QuitOnTheDisplay, AnEditedDocumentIsAskedAboutBeforeTheProgramQuits) {
     ns::Ref<ZNRDocument> reread = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(reread.get(), document.string(), &error)) << error;
     EXPECT_EQ(reread->pageAtIndex(0)->allGraphics().size(), 1u);
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST(SelectionOnTheDisplay, ARubberBandDraggedOverTwoRectanglesSelectsThem) {
     client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

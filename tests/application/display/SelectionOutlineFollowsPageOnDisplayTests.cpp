@@ -100,7 +100,7 @@ TEST(SelectionOutlineOnTheDisplay, SelectingOnTheSecondPageTakesTheOutlineOffThe
         << run.error;
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

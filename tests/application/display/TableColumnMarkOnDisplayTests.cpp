@@ -98,7 +98,7 @@ TEST(TableColumnMarkOnTheDisplay, TheColumnADoubleClickChoosesIsMarkedOnThePage)
         << "the mark stayed after the table was deselected";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

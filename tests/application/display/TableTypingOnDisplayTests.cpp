@@ -166,7 +166,7 @@ TEST(TableTypingOnTheDisplay, ADoubleClickEditsATitleAndTheTableToolClickMakesNo
         << "Tab did not go on typing in the next title, or saving lost it: " << tableTypingCells(tables[0].get());
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

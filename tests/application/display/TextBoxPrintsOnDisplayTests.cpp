@@ -95,5 +95,5 @@ TEST(TextBoxOnTheDisplay, TheTextToolsBoxIsAPlainRectangleThatIsSavedAndPrints) 
     ASSERT_EQ(ZNRPrintDocumentToPDFFile(saved.get(), pdf, &error), ZNRMergePrinter::Result::printed) << error;
     EXPECT_NE(testsupport::pdfPageText(pdf, 1).find("Printed words"), std::string::npos)
         << testsupport::pdfPageText(pdf, 1);
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

@@ -110,7 +110,7 @@ TEST_P(ToolbarCustomizingOnTheDisplay, ItemsDraggedInAndOutStayInTheirPlaceAfter
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Colors"), 0) << toolbarListed(shown);
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, ToolbarCustomizingOnTheDisplay, ::testing::Bool(),

@@ -118,7 +118,7 @@ TEST(ToolbarOnTheDisplay, TheStripShowsAndItsToolBoxItemAndPageNavigatorWork) {
     client.click();
     EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 10))
         << "the tool box item opened nothing";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST(ToolbarOverflowOnTheDisplay, TheOverflowButtonShowsTheItemsThatDoNotFitAsAM
     EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::near(client.pixel(probeX, probeY), 0xFFFFFF); }, 10))
         << "choosing 50 % left the page as it was";
     EXPECT_TRUE(program.quitWithoutSaving(client)) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ struct ToolsOnDisplay : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(*client, window, palette));
     }
     void TearDown() override {
-        if (!home.empty()) std::filesystem::remove_all(home);
+        if (!home.empty()) program.endAndRemove(home);
     }
 
     // The tool box's cell named `name` (its tool tip: a tool's or a graphic's name).

@@ -100,7 +100,7 @@ TEST_P(WindowsWhollyOnScreenOnTheDisplay, TheInspectorThePaletteAndTheToolBoxOpe
     EXPECT_TRUE(allWhollyOnScreen(client.viewableWindows(),
                                   withWindowManager ? std::vector<published_views::Window>{} : views.windows()));
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, WindowsWhollyOnScreenOnTheDisplay, ::testing::Bool(),
