@@ -14,7 +14,6 @@
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/text/String.h"
-#include "foundation/values/Dictionary.h"
 #include "foundation/values/Number.h"
 
 #include <chrono>
@@ -32,19 +31,15 @@ double secondsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Record i of the data set; the reference script spells the same formulas.
-// As the engine's readers make records: each a dictionary of its own values
-// under keys shared by every record.
-Ref<Object> recordAt(std::size_t i) {
-    static const Ref<String> region = String::with("region"), city = String::with("city"),
-                             amount = String::with("amount");
+// Record i of the data set, added to `table`; the reference script spells
+// the same formulas. Held as a reader of many records of one shape holds
+// them: keys once for all records, texts that repeat once, amounts unboxed.
+void addRecord(ZNRRecordTable& table, std::size_t i) {
     std::size_t mixed = (i * 7919 + 13) % 1000003;
-    auto record = make<MutableDictionary>();
-    record->reserve(3);
-    record->setObjectForKey(String::with("Region " + std::to_string(mixed % 17)).get(), region.get());
-    record->setObjectForKey(String::with("City " + std::to_string(mixed % 401)).get(), city.get());
-    record->setObjectForKey(Number::withDouble(static_cast<double>(mixed % 100000) / 100).get(), amount.get());
-    return record;
+    auto region = String::with("Region " + std::to_string(mixed % 17));
+    auto city = String::with("City " + std::to_string(mixed % 401));
+    auto amount = Number::withDouble(static_cast<double>(mixed % 100000) / 100);
+    table.addRecord({region.get(), city.get(), amount.get()});
 }
 
 } // namespace
@@ -59,11 +54,10 @@ int main(int argc, char** argv) {
     auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
     group->setIsMaster(true);
     {
-        std::vector<Ref<Object>> records;
-        records.reserve(count);
+        auto table = ZNRRecordTable::tableWithKeys({"region", "city", "amount"});
         for (std::size_t i = 0; i < count; ++i)
-            records.push_back(recordAt(i));
-        group->setObjectArray(std::move(records));
+            addRecord(*table, i);
+        group->setRecordTable(*table);
     }
     group->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
     group->breakItems().add(ZNRReportGroupBreakItem::breakItem("city").get());

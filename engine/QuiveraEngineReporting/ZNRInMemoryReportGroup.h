@@ -3,6 +3,7 @@
 // plug-in's records): its data source is an in-memory one of its entity.
 #include "QuiveraEngineReporting/ZNRBaseReportGroup.h"
 #include "QuiveraEngineReporting/ZNRInMemoryDataSource.h"
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
 
 class NS_EXPORT ZNRInMemoryReportGroup : public ZNRBaseReportGroup {
     NS_OBJECT(ZNRInMemoryReportGroup, ZNRBaseReportGroup)
@@ -11,6 +12,8 @@ class NS_EXPORT ZNRInMemoryReportGroup : public ZNRBaseReportGroup {
     static ns::Ref<ZNRInMemoryReportGroup> reportGroup(std::string name, std::string entityName);
 
     void setObjectArray(std::vector<ns::Ref<ns::Object>> objects);
+    // The table's records (many records of one shape, held compactly).
+    void setRecordTable(const ZNRRecordTable& table) { setObjectArray(table.records()); }
     std::vector<ns::Ref<ns::Object>> objectArray() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "QuiveraEngineReporting/ZNRReportColumns.h"
 
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
 #include "QuiveraEngineReporting/ZNRReportValues.h"
 
 #include "foundation/text/String.h"
@@ -11,7 +12,10 @@
 
 std::vector<ns::Ref<ns::Object>> ZNRReportColumnOfValues(const std::vector<ns::Ref<ns::Object>>& records,
                                                          std::string_view keyPath) {
-    std::vector<ns::Ref<ns::Object>> values(records.size());
+    std::vector<ns::Ref<ns::Object>> values;
+    if (ZNRTableRecord::columnOfValues(records, keyPath, values))
+        return values;
+    values.resize(records.size());
     // Sorted records lie all over memory: reading them in the order they
     // were made (by address, near enough) finds most of them in the cache.
     std::vector<std::uint32_t> order(records.size());
@@ -39,7 +43,8 @@ std::vector<std::uint32_t> ZNRReportRanksOfValues(const std::vector<ns::Ref<ns::
         if (!value) {
             if (distinctNil == none) distinctNil = next;
             place = distinctNil;
-        } else if (auto* text = ns::dynamicCast<ns::String>(value)) {
+        } else if (auto* text = value->isa() == ns::String::classObject() ? static_cast<ns::String*>(value)
+                                                                            : ns::dynamicCast<ns::String>(value)) {
             place = distinctOfText.try_emplace(text->string(), next).first->second;
         }
         if (place == next) distinct.push_back(value);

@@ -1,6 +1,7 @@
 #include "QuiveraEngineReporting/ZNRReportGroupPropertyList.h"
 
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
 
 #include "foundation/archives/KeyedArchiver.h"
 #include "foundation/archives/KeyedUnarchiver.h"
@@ -154,8 +155,11 @@ Ref<Dictionary> ZNRReportGroupPropertyList(const ZNRBaseReportGroup* group) {
     if (auto* inMemory = dynamicCast<ZNRInMemoryReportGroup>(group)) {
         Ref<MutableArray> records = ns::make<MutableArray>();
         std::size_t number = 0;
-        for (const auto& record : inMemory->objectArray()) {
+        for (const auto& given : inMemory->objectArray()) {
             ++number;
+            // A table's record is saved as the dictionary of its values.
+            auto* row = dynamicCast<ZNRTableRecord>(given.get());
+            Ref<ns::Object> record = row ? Ref<ns::Object>(row->dictionary()) : given;
             if (isRecordValue(record.get()))
                 records->addObject(record.get());
             else

@@ -116,7 +116,11 @@ ZNRReportGroupTotalItem::Column ZNRReportGroupTotalItem::columnOfRecords(
     }
     for (std::size_t i = 0; i < records.size(); ++i) {
         column.present[i] = values[i] != nullptr;
-        if (auto* number = addsUp() ? ns::dynamicCast<ns::Number>(values[i].get()) : nullptr) {
+        ns::Object* value = values[i].get();
+        auto* number = !addsUp() || !value                                 ? nullptr
+                       : value->isa() == ns::Number::classObject() ? static_cast<ns::Number*>(value)
+                                                                   : ns::dynamicCast<ns::Number>(value);
+        if (number) {
             column.numbers[i] = ns::DecimalFromNumber(*number);
             column.isNumber[i] = true;
         }

@@ -60,23 +60,27 @@ void ZNRReportRun::prepare() {
 
     const std::string& name = master_->name();
     numberOfRecords_ = ns::Number::withUnsigned(records_.size());
-    keys_.recordNumber = State::recordNumberKey(name);
-    keys_.numberOfRecords = State::numberOfRecordsKey(name);
+    auto table = std::make_shared<ZNRMergePageSet::KeyTable>();
+    keys_.recordNumber = table->placeOfKey(State::recordNumberKey(name));
+    keys_.numberOfRecords = table->placeOfKey(State::numberOfRecordsKey(name));
+    keys_.state = table->placeOfKey(masterStateKey_);
     for (auto& item : totals)
-        keys_.totals.push_back({State::totalKey(name, item->operation(), item->keyPath(), false),
-                                State::totalKey(name, item->operation(), item->keyPath(), true)});
+        keys_.totals.push_back({table->placeOfKey(State::totalKey(name, item->operation(), item->keyPath(), false)),
+                                table->placeOfKey(State::totalKey(name, item->operation(), item->keyPath(), true))});
     for (auto& level : levels_) {
         auto& path = level.keyPath;
         LevelKeys& keys = keys_.levels.emplace_back();
-        keys.value = State::breakKey(name, path);
-        keys.recordNumber = State::breakStateKey(name, path, "recordNumber");
-        keys.numberOfRecords = State::breakStateKey(name, path, "numberOfRecords");
-        keys.isFirst = State::breakStateKey(name, path, "isFirst");
-        keys.isLast = State::breakStateKey(name, path, "isLast");
+        keys.value = table->placeOfKey(State::breakKey(name, path));
+        keys.recordNumber = table->placeOfKey(State::breakStateKey(name, path, "recordNumber"));
+        keys.numberOfRecords = table->placeOfKey(State::breakStateKey(name, path, "numberOfRecords"));
+        keys.isFirst = table->placeOfKey(State::breakStateKey(name, path, "isFirst"));
+        keys.isLast = table->placeOfKey(State::breakStateKey(name, path, "isLast"));
         for (auto& item : totals)
-            keys.totals.push_back({State::breakTotalKey(name, path, item->operation(), item->keyPath(), false),
-                                   State::breakTotalKey(name, path, item->operation(), item->keyPath(), true)});
+            keys.totals.push_back(
+                {table->placeOfKey(State::breakTotalKey(name, path, item->operation(), item->keyPath(), false)),
+                 table->placeOfKey(State::breakTotalKey(name, path, item->operation(), item->keyPath(), true))});
     }
+    keyTable_ = std::move(table);
 }
 
 ZNRReportRun::Level ZNRReportRun::groupingLevel(const std::vector<ns::Ref<ns::Object>>& records,
@@ -339,31 +343,32 @@ ns::Ref<ZNRMergePageSet> ZNRReportRun::recordPageSet(std::size_t i) {
 
     ns::Object* record = records_[i].get();
     auto set = ZNRMergePageSet::pageSet(document(), i, record);
-    set->setBoundValueForKey(ns::Number::withUnsigned(i + 1).get(), keys_.recordNumber);
-    set->setBoundValueForKey(numberOfRecords_.get(), keys_.numberOfRecords);
+    set->setKeyTable(keyTable_);
+    set->setBoundValueAtPlace(keys_.recordNumber, ns::Number::withUnsigned(i + 1).get());
+    set->setBoundValueAtPlace(keys_.numberOfRecords, numberOfRecords_.get());
     // Running totals include the record itself, so the page of the record
     // that closes a group shows the group's whole total.
     for (std::size_t t = 0; t < keys_.totals.size(); ++t) {
-        set->setBoundValueForKey(reportRunning_[t].value().get(), keys_.totals[t].running);
-        set->setBoundValueForKey(reportTotals_[t].get(), keys_.totals[t].final);
+        set->setBoundValueAtPlace(keys_.totals[t].running, reportRunning_[t].value().get());
+        set->setBoundValueAtPlace(keys_.totals[t].final, reportTotals_[t].get());
     }
     for (std::size_t l = 0; l < levels_.size(); ++l) {
         auto& level = levels_[l];
         auto& keys = keys_.levels[l];
         std::size_t group = level.groupOfRecord[i];
         auto [start, end] = level.groups[group];
-        set->setBoundValueForKey(level.values[i].get(), keys.value);
-        set->setBoundValueForKey(ns::Number::withUnsigned(i - start + 1).get(), keys.recordNumber);
-        set->setBoundValueForKey(ns::Number::withUnsigned(end - start).get(), keys.numberOfRecords);
-        set->setBoundValueForKey(ns::Number::withBool(i == start).get(), keys.isFirst);
-        set->setBoundValueForKey(ns::Number::withBool(i + 1 == end).get(), keys.isLast);
+        set->setBoundValueAtPlace(keys.value, level.values[i].get());
+        set->setBoundValueAtPlace(keys.recordNumber, ns::Number::withUnsigned(i - start + 1).get());
+        set->setBoundValueAtPlace(keys.numberOfRecords, ns::Number::withUnsigned(end - start).get());
+        set->setBoundValueAtPlace(keys.isFirst, ns::Number::withBool(i == start).get());
+        set->setBoundValueAtPlace(keys.isLast, ns::Number::withBool(i + 1 == end).get());
         for (std::size_t t = 0; t < keys.totals.size(); ++t) {
-            set->setBoundValueForKey(levelRunning_[l][t].value().get(), keys.totals[t].running);
-            set->setBoundValueForKey(level.finalTotals[group][t].get(), keys.totals[t].final);
+            set->setBoundValueAtPlace(keys.totals[t].running, levelRunning_[l][t].value().get());
+            set->setBoundValueAtPlace(keys.totals[t].final, level.finalTotals[group][t].get());
         }
     }
-    set->setBoundValueForKey(stateOfRecord(masterState_, levels_, grouping_, i, records_.size()).get(),
-                             masterStateKey_);
+    set->setBoundValueAtPlace(keys_.state,
+                              stateOfRecord(masterState_, levels_, grouping_, i, records_.size()).get());
     bindRelatedGroups(*set, record);
     return set;
 }

@@ -98,21 +98,22 @@ private:
     std::shared_ptr<const ZNRReportGroupState::Group> masterState_;
     std::string masterStateKey_;
     std::vector<ns::Ref<ns::Object>> reportTotals_;
-    // The keys each record's page set binds, spelled once for the run.
+    // The keys each record's page set binds, spelled once for the run, and
+    // their places in its key table.
     struct TotalKeys {
-        std::string running;
-        std::string final;
+        std::size_t running, final;
     };
     struct LevelKeys {
-        std::string value, recordNumber, numberOfRecords, isFirst, isLast;
+        std::size_t value, recordNumber, numberOfRecords, isFirst, isLast;
         std::vector<TotalKeys> totals;
     };
     struct BoundKeys {
-        std::string recordNumber, numberOfRecords;
+        std::size_t recordNumber, numberOfRecords, state;
         std::vector<TotalKeys> totals;
         std::vector<LevelKeys> levels;
     };
-    BoundKeys keys_;
+    BoundKeys keys_{};
+    std::shared_ptr<const ZNRMergePageSet::KeyTable> keyTable_;
     ns::Ref<ns::Number> numberOfRecords_;
     bool list_ = false;
     // One per page set handed out: its record (0 for a list), which print of

@@ -3,6 +3,7 @@
 #include "addressbook/AddressBook.h"
 #include "addressbook/AddressBookConstants.h"
 #include "addressbook/MultiValue.h"
+#include "addressbook/PropertyKey.h"
 
 #include "foundation/runtime/Format.h"
 #include "foundation/values/Number.h"
@@ -129,7 +130,7 @@ Ref<Object> addressValue(const VCardProperty& property) {
                                                            {ABAddressZIPKey, &parts[5]},
                                                            {ABAddressCountryKey, &parts[6]}};
     for (const auto& [key, value] : fields)
-        if (!value->empty()) address->setObjectForKey(String::with(*value).get(), key);
+        if (!value->empty()) address->setObjectForKey(String::with(*value).get(), PropertyKey(key));
     return address->count() ? Ref<Object>(address) : nullptr;
 }
 

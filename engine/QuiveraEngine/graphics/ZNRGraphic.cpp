@@ -16,10 +16,12 @@
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "QVKBasicApplication/KLTBezierPath.h"
 
 #include "appkit/AffineTransform.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/Color.h"
+#include "appkit/FillThenStroke.h"
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Image.h"
@@ -682,8 +684,41 @@ void ZNRGraphic::drawStylesAndContents() const {
     drawContents();
 }
 
+namespace {
+
+// A plain fill followed by a plain outline of the same path (most shapes)
+// draws through one path built once; whether it did.
+bool drawFillThenOutline(const ZNRGraphicStyle& first, const ZNRGraphicStyle& second, const ns::BezierPath* outline) {
+    if (first.isa() != ZNRGraphicFillStyle::classObject() || second.isa() != ZNRGraphicLineStyle::classObject())
+        return false;
+    const auto& fill = static_cast<const ZNRGraphicFillStyle&>(first);
+    const auto& line = static_cast<const ZNRGraphicLineStyle&>(second);
+    // A clipping line cuts to the path's inside; a fill of another winding rule fills a copy.
+    if (!outline || outline->isEmpty() || line.clip() ||
+        fill.windingRule() != static_cast<int>(outline->windingRule()) || !ns::GraphicsContext::currentContext())
+        return false;
+    static ns::BezierPath* const settings = ns::make<ns::BezierPath>().detach();
+    settings->setMiterLimit(outline->miterLimit());
+    settings->setFlatness(outline->flatness());
+    line.configurePathWithWidth(settings, line.width() > 0 ? line.width() : KLTBezierPath::deviceHairlineWidth());
+    ns::GraphicsContext::saveGraphicsState();
+    fill.ink()->setFill();
+    line.setInkAttributesWithInk(nullptr);
+    ns::FillThenStrokePath(*outline, *settings);
+    ns::GraphicsContext::restoreGraphicsState();
+    return true;
+}
+
+} // namespace
+
 void ZNRGraphic::drawStyles(const ns::BezierPath* outline) const {
-    for (const auto& style : styles_) style->drawPath(outline, const_cast<ZNRGraphic*>(this));
+    for (std::size_t k = 0; k < styles_.size(); ++k) {
+        if (k + 1 < styles_.size() && drawFillThenOutline(*styles_[k], *styles_[k + 1], outline)) {
+            ++k;
+            continue;
+        }
+        styles_[k]->drawPath(outline, const_cast<ZNRGraphic*>(this));
+    }
 }
 
 // ---- gatherers

@@ -56,20 +56,66 @@ ns::Ref<ZNRMergePageSet> ZNRMergePageSet::pageSetWithRecord(ns::Object* record) 
     auto set = pageSet(document(), index_, record);
     set->pageNumber_ = pageNumber_;
     set->bound_ = bound_;
+    set->keyTable_ = keyTable_;
+    set->placed_ = placed_;
     set->items_ = items_;
     return set;
 }
 
+std::size_t ZNRMergePageSet::KeyTable::placeOfKey(std::string key) {
+    if (std::size_t place = findKey(key); place != npos)
+        return place;
+    const std::string& kept = keys_.emplace_back(std::move(key));
+    places_.emplace(kept, keys_.size() - 1);
+    return keys_.size() - 1;
+}
+
+std::size_t ZNRMergePageSet::KeyTable::findKey(std::string_view key) const {
+    auto it = places_.find(key);
+    return it == places_.end() ? npos : it->second;
+}
+
+void ZNRMergePageSet::setKeyTable(std::shared_ptr<const KeyTable> table) {
+    // Values bound by key before move to their places.
+    placed_.assign(table ? table->size() : 0, nullptr);
+    keyTable_ = std::move(table);
+    for (auto it = bound_.begin(); keyTable_ && it != bound_.end();) {
+        std::size_t place = keyTable_->findKey(it->first);
+        if (place == KeyTable::npos) {
+            ++it;
+            continue;
+        }
+        placed_[place] = std::move(it->second);
+        it = bound_.erase(it);
+    }
+}
+
 ns::Object* ZNRMergePageSet::boundValueForKey(std::string_view key) const {
+    if (keyTable_)
+        if (std::size_t place = keyTable_->findKey(key); place != KeyTable::npos)
+            return placed_[place].get();
     auto it = bound_.find(key);
     return it == bound_.end() ? nullptr : it->second.get();
 }
 
 void ZNRMergePageSet::setBoundValueForKey(ns::Object* value, std::string key) {
+    if (keyTable_)
+        if (std::size_t place = keyTable_->findKey(key); place != KeyTable::npos) {
+            placed_[place] = value;
+            return;
+        }
     if (value)
         bound_[std::move(key)] = value;
     else
         bound_.erase(key);
+}
+
+void ZNRMergePageSet::forEachBoundValue(const std::function<void(std::string_view, ns::Object*)>& body) const {
+    for (std::size_t place = 0; place < placed_.size(); ++place)
+        if (placed_[place])
+            body(keyTable_->keyAt(place), placed_[place].get());
+    for (auto& [key, value] : bound_)
+        body(key, value.get());
 }
 
 ns::Ref<ns::Object> ZNRMergePageSet::valueForMergeToken(const ZNRMergeToken* token) const {

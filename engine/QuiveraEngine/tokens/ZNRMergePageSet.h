@@ -11,9 +11,12 @@
 #include "foundation/runtime/Weak.h"
 #include "foundation/values/Dictionary.h"
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace ns {
 template <class T>
@@ -73,10 +76,33 @@ class NS_EXPORT ZNRMergePageSet : public ns::Object {
     // inside a repeated item shows only the rows that fit.
     ns::Ref<ZNRMergePageSet> pageSetWithRecord(ns::Object* record) const;
 
+    // The keys a run binds in every page set it makes, spelled once for the
+    // run: its page sets hold their values by place in the table, so making
+    // one per record stores no key and inserts into no map.
+    class NS_EXPORT KeyTable {
+    public:
+        // The key's place, added at the end when new.
+        std::size_t placeOfKey(std::string key);
+        // The key's place, or npos.
+        std::size_t findKey(std::string_view key) const;
+        std::size_t size() const { return keys_.size(); }
+        const std::string& keyAt(std::size_t place) const { return keys_[place]; }
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    private:
+        std::deque<std::string> keys_; // stable: places_ views them
+        std::unordered_map<std::string_view, std::size_t> places_;
+    };
+    // Binds the table's keys here, each unbound until set (at its place or by key).
+    void setKeyTable(std::shared_ptr<const KeyTable> table);
+    // The value at a place of the key table (nil unbinds).
+    void setBoundValueAtPlace(std::size_t place, ns::Object* value) { placed_[place] = value; }
+
     // Values bound by the run, by key ("<group>.<state>", see ZNRReportGroupStateMergeToken).
     ns::Object* boundValueForKey(std::string_view key) const;
     void setBoundValueForKey(ns::Object* value, std::string key);
-    const std::map<std::string, ns::Ref<ns::Object>, std::less<>>& boundValues() const { return bound_; }
+    // Every bound key and value, in no particular order.
+    void forEachBoundValue(const std::function<void(std::string_view key, ns::Object* value)>& body) const;
 
     // The token's value here (nil when it has none) and its text as shown:
     // through the token's formatter, else its value class's default form.
@@ -97,5 +123,7 @@ private:
     std::size_t continuation_ = 0;
     std::map<std::pair<std::string, bool>, Items, std::less<>> items_;
     ns::Ref<ns::Object> record_;
-    std::map<std::string, ns::Ref<ns::Object>, std::less<>> bound_;
+    std::map<std::string, ns::Ref<ns::Object>, std::less<>> bound_; // keys outside the key table
+    std::shared_ptr<const KeyTable> keyTable_;
+    std::vector<ns::Ref<ns::Object>> placed_;
 };

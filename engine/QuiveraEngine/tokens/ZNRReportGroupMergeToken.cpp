@@ -42,12 +42,18 @@ ns::Ref<ns::Object> ZNRReportGroupMergeToken::valueInPageSet(const ZNRMergePageS
     // Running totals are bound as "<group>.total.<operation>.<keyPath>"; the
     // operation holds no dot, so what follows its dot is the whole key path.
     std::string prefix = group + ".total.";
-    const auto& bound = pageSet.boundValues();
-    for (auto it = bound.lower_bound(prefix); it != bound.end() && it->first.starts_with(prefix); ++it) {
-        std::string_view rest = std::string_view(it->first).substr(prefix.size());
+    // Of several totals of the key path, the first by key (an average before a sum).
+    std::string_view found;
+    ns::Ref<ns::Object> value;
+    pageSet.forEachBoundValue([&](std::string_view key, ns::Object* bound) {
+        if (!key.starts_with(prefix) || (value && key >= found))
+            return;
+        std::string_view rest = key.substr(prefix.size());
         auto dot = rest.find('.');
-        if (dot != std::string_view::npos && rest.substr(dot + 1) == keyPath())
-            return it->second;
-    }
-    return nullptr;
+        if (dot != std::string_view::npos && rest.substr(dot + 1) == keyPath()) {
+            found = key;
+            value = bound;
+        }
+    });
+    return value;
 }

@@ -1,3 +1,4 @@
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/styles/ZNRDash.h"
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "QuiveraEngine/styles/ZNRGraphicLineStyle.h"
@@ -8,6 +9,7 @@
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
 #include "QVKBasicApplication/KLTSimpleHorizontalLinearBlend.h"
 #include "appkit/BezierPath.h"
+#include "appkit/BitmapImageRep.h"
 #include "appkit/Color.h"
 #include "appkit/GraphicsContext.h"
 #include "foundation/archives/Archiver.h"
@@ -20,6 +22,8 @@
 #include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -213,4 +217,54 @@ TEST(ZNRGraphicStyle, TableColumnBackgroundsAreLightGreyFillsOrTheKindsDefault) 
     ASSERT_TRUE(ns::isa<ZNRGraphicLinearBlendStyle>(byName.get()));
     auto* blends = ns::metaclassCast<ZNRGraphicLinearBlendStyle>(ZNRGraphicLinearBlendStyle::classObject());
     EXPECT_TRUE(byName->isEqual(blends->defaultStyle().get()));
+}
+
+TEST(ZNRGraphicStyle, AGraphicFilledThenOutlinedDrawsTheSamePixelsAsItsStylesOneByOne) {
+    // A fill followed by a line draws through the outline built once; the
+    // pixels must be those of each style drawing the outline itself, for
+    // every line and fill, and after a pair the next style draws as ever.
+    auto blue = ns::Color::colorWithCalibratedRed(0.1, 0.3, 0.9, 0.8);
+    auto red = ns::Color::colorWithCalibratedRed(0.9, 0.1, 0.1, 1);
+    auto fill = ZNRGraphicFillStyle::fillStyleWithColor(blue.get());
+    auto line = ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(red.get(), 3, nullptr);
+    auto dashed = ZNRGraphicLineStyle::strokeStyleWithStyleDash(line.get(), ZNRDash::dashWithName(ZNRDashName_3_3).get());
+    auto hairline = ZNRGraphicLineStyle::strokeStyleWithInkWidthDash(red.get(), 0, nullptr);
+    auto clipping = ZNRGraphicLineStyle::strokeStyleWithStyleClip(line.get(), true);
+    auto evenOdd = ZNRGraphicFillStyle::fillStyleWithStyleWindingRule(fill.get(), ns::EvenOddWindingRule);
+    const std::vector<std::pair<const char*, std::vector<ns::Ref<ZNRGraphicStyle>>>> cases{
+        {"fill, line", {fill, line}},
+        {"fill, dashed line", {fill, dashed}},
+        {"fill, hairline", {fill, hairline}},
+        {"fill, clipping line", {fill, clipping}},
+        {"even-odd fill, line", {evenOdd, line}},
+        {"fill, line, fill, dashed line", {fill, line, fill, dashed}},
+        {"line, fill, line", {line, fill, line}},
+    };
+    for (bool shadowed : {false, true}) {
+        for (const auto& [name, styles] : cases) {
+            SCOPED_TRACE(std::string(name) + (shadowed ? " with a shadow" : ""));
+            auto graphic = ns::make<ZNRRectangle>();
+            graphic->setBounds({{10, 12}, {50, 40}});
+            graphic->setStyles(styles);
+            if (shadowed) graphic->setShadow(ZNRSimpleShadow::shadowWithOffsetBlurRadiusInk({3, -3}, 2, red.get()).get());
+            auto drawn = [&](bool oneByOne) {
+                auto context = ns::GraphicsContext::contextWithPixelSize(80, 70);
+                ns::GraphicsContext::setCurrentContext(context.get());
+                if (!oneByOne) {
+                    graphic->draw();
+                } else {
+                    ns::GraphicsContext::saveGraphicsState();
+                    if (shadowed) graphic->shadow()->set();
+                    for (auto& style : styles) style->drawPath(graphic->bezierPath(), graphic.get());
+                    ns::GraphicsContext::restoreGraphicsState();
+                }
+                auto bitmap = context->bitmapImageRep();
+                const std::uint8_t* pixels = bitmap->bitmapData();
+                return std::vector<std::uint8_t>(pixels, pixels + bitmap->bytesPerRow() * bitmap->pixelsHigh());
+            };
+            auto pixels = drawn(false);
+            EXPECT_EQ(pixels, drawn(true));
+            EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0), static_cast<std::ptrdiff_t>(pixels.size()));
+        }
+    }
 }

@@ -2,8 +2,9 @@
 // column): their order and totals must be those of comparing and adding up
 // the records one by one, for every comparison, direction and operation, with
 // missing values, texts equal but for case or leading zeros, and values of
-// mixed kinds.
+// mixed kinds; records held compactly in a table report as dictionaries do.
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 #include "QuiveraEngineReporting/ZNRReportValues.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -125,4 +127,61 @@ TEST(ReportColumns, RunningAndFinalTotalsOfEveryOperationAreThoseOfAddingUpTheRe
                       totalOf(*total, groupStart, groupEnd));
         }
     }
+}
+
+namespace {
+
+// Every value a page set binds, by key, as text (the group's state by its row and group).
+std::map<std::string, std::string> boundTexts(const ZNRMergePageSet& set) {
+    std::map<std::string, std::string> texts;
+    set.forEachBoundValue([&](std::string_view key, ns::Object* value) {
+        auto* state = ns::dynamicCast<ZNRReportGroupState>(value);
+        texts[std::string(key)] = state ? std::to_string(state->rowIndex) + "/" + std::to_string(state->groupIndex)
+                                        : value->description();
+    });
+    return texts;
+}
+
+} // namespace
+
+TEST(ReportColumns, RecordsHeldInATableReportAsTheSameRecordsHeldAsDictionaries) {
+    // The mixed records, plus a price that is always a floating-point number
+    // (a column the table keeps unboxed) and a tax that is one but for a
+    // record without it (a column that stops keeping numbers unboxed there).
+    auto records = mixedRecords();
+    auto table = ZNRRecordTable::tableWithKeys({"id", "word", "amount", "price", "tax"});
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto* record = ns::dynamicCast<ns::MutableDictionary>(records[i].get());
+        record->setObjectForKey(ns::Number::withDouble(0.1 * static_cast<double>(i % 7)).get(), "price");
+        if (i != 20) record->setObjectForKey(ns::Number::withDouble(0.5 * static_cast<double>(i % 3)).get(), "tax");
+        table->addRecord({record->objectForKey("id"), record->objectForKey("word"), record->objectForKey("amount"),
+                          record->objectForKey("price"), record->objectForKey("tax")});
+    }
+    auto row = table->records()[3];
+    EXPECT_EQ(row->valueForKey("nothing"), nullptr);
+    EXPECT_EQ(row->valueForKeyPath("price")->description(), ns::Number::withDouble(0.1 * 3)->description());
+    EXPECT_TRUE(ns::dynamicCast<ZNRTableRecord>(row.get())->dictionary()->isEqual(records[3].get()));
+
+    auto reportOf = [](auto fill) {
+        auto group = ZNRInMemoryReportGroup::reportGroup("Words", "Word");
+        fill(*group);
+        group->breakItems().add(ZNRReportGroupBreakItem::breakItem("word").get());
+        for (const std::string& operation : ZNRReportGroupTotalItem::operations()) {
+            group->totalItems().add(ZNRReportGroupTotalItem::totalItem(operation, "amount").get());
+            group->totalItems().add(ZNRReportGroupTotalItem::totalItem(operation, "price").get());
+            group->totalItems().add(ZNRReportGroupTotalItem::totalItem(operation, "tax").get());
+        }
+        auto run = ZNRReportRun::reportRun(nullptr, group.get());
+        std::vector<std::map<std::string, std::string>> sets;
+        run->enumeratePageSets([&](const ZNRMergePageSet& set) {
+            sets.push_back(boundTexts(set));
+            sets.back()["id"] = set.record()->valueForKey("id")->description();
+            return true;
+        });
+        return sets;
+    };
+    auto asDictionaries = reportOf([&](ZNRInMemoryReportGroup& group) { group.setObjectArray(records); });
+    auto asTable = reportOf([&](ZNRInMemoryReportGroup& group) { group.setRecordTable(*table); });
+    ASSERT_EQ(asTable.size(), records.size());
+    EXPECT_EQ(asTable, asDictionaries);
 }

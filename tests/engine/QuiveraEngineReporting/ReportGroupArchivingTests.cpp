@@ -2,6 +2,7 @@
 // groups back, and saved lists that are damaged read as what can be read.
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
 
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 
@@ -143,7 +144,11 @@ TEST(ReportGroupArchiving, AnInMemoryGroupsRecordsAreSavedWithItAndUnkeepableOne
         ns::String::with("a record may be a plain value"),
     };
     auto unkeepable = record({{"item", ZNRReportGroupBreakItem::breakItem("region")}});
-    group->setObjectArray({kept[0], unkeepable, kept[1]});
+    // A record held in a table is saved as the dictionary of its values.
+    auto table = ZNRRecordTable::tableWithKeys({"name", "rate"});
+    ns::Ref<ns::Object> tabled(table->addRecord({ns::String::with("Bo").get(), ns::Number::withDouble(0.5).get()}));
+    kept.push_back(record({{"name", ns::String::with("Bo")}, {"rate", ns::Number::withDouble(0.5)}}));
+    group->setObjectArray({kept[0], unkeepable, kept[1], tabled});
     ZNRDocumentAddReportGroup(document.get(), group.get());
 
     std::string error;

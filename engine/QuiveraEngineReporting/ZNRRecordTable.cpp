@@ -1,0 +1,118 @@
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
+
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/String.h"
+#include "foundation/values/Null.h"
+#include "foundation/values/Number.h"
+
+NS_DEFINE_CLASS(ZNRRecordTable)
+NS_DEFINE_CLASS(ZNRTableRecord)
+
+class ZNRRecordTable::Columns {
+public:
+    struct Column {
+        std::string key;
+        // Whether every value so far was a plain floating-point number, kept
+        // unboxed in `doubles`; else every value is in `objects`.
+        bool unboxed = true;
+        std::vector<double> doubles;
+        std::vector<ns::Ref<ns::Object>> objects;
+        // The column's texts, each kept once, by its own characters.
+        std::unordered_map<std::string_view, ns::Ref<ns::String>> texts;
+    };
+    std::vector<Column> columns;
+
+    std::size_t columnOfKey(std::string_view key) const {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].key == key) return c;
+        return columns.size();
+    }
+
+    ns::Ref<ns::Object> value(std::size_t c, std::size_t row) const {
+        const Column& column = columns[c];
+        if (column.unboxed) return ns::Number::withDouble(column.doubles[row]);
+        return column.objects[row];
+    }
+
+    void add(std::size_t c, ns::Object* value) {
+        Column& column = columns[c];
+        auto* number = value && value->isa() == ns::Number::classObject() ? static_cast<ns::Number*>(value) : nullptr;
+        if (column.unboxed && number && number->kind() == ns::Number::Kind::Double) {
+            column.doubles.push_back(number->doubleValue());
+            return;
+        }
+        if (column.unboxed) {
+            // A value no double: the column keeps objects from now on.
+            column.unboxed = false;
+            column.objects.reserve(column.doubles.capacity());
+            for (double kept : column.doubles)
+                column.objects.push_back(ns::Number::withDouble(kept));
+            column.doubles = {};
+        }
+        if (value && value->isa() == ns::String::classObject()) {
+            auto* text = static_cast<ns::String*>(value);
+            auto kept = column.texts.find(text->string());
+            if (kept == column.texts.end())
+                kept = column.texts.emplace(text->string(), ns::Ref<ns::String>(text)).first;
+            column.objects.emplace_back(kept->second);
+            return;
+        }
+        column.objects.emplace_back(value);
+    }
+};
+
+void ZNRRecordTable::describeClass(ns::ClassBuilder<ZNRRecordTable>& b) { NS_METHODS(b, keys, count); }
+
+ns::Ref<ZNRRecordTable> ZNRRecordTable::tableWithKeys(std::vector<std::string> keys) {
+    auto table = ns::make<ZNRRecordTable>();
+    table->columns_ = std::make_shared<Columns>();
+    for (auto& key : keys)
+        table->columns_->columns.push_back({key});
+    table->keys_ = std::move(keys);
+    return table;
+}
+
+ZNRTableRecord* ZNRRecordTable::addRecord(const std::vector<ns::Object*>& values) {
+    for (std::size_t c = 0; c < columns_->columns.size(); ++c)
+        columns_->add(c, c < values.size() ? values[c] : nullptr);
+    auto record = ns::make<ZNRTableRecord>();
+    record->columns_ = columns_;
+    record->row_ = records_.size();
+    records_.push_back(record);
+    return record.get();
+}
+
+void ZNRTableRecord::describeClass(ns::ClassBuilder<ZNRTableRecord>& b) { NS_METHODS(b, dictionary); }
+
+ns::Ref<ns::Object> ZNRTableRecord::valueForKey(std::string_view key) {
+    std::size_t c = columns_->columnOfKey(key);
+    return c < columns_->columns.size() ? columns_->value(c, row_) : nullptr;
+}
+
+bool ZNRTableRecord::columnOfValues(const std::vector<ns::Ref<ns::Object>>& records, std::string_view key,
+                                    std::vector<ns::Ref<ns::Object>>& values) {
+    if (records.empty() || records.front()->isa() != classObject()) return false;
+    const auto& columns = static_cast<const ZNRTableRecord*>(records.front().get())->columns_;
+    std::size_t c = columns->columnOfKey(key);
+    if (c == columns->columns.size()) return false;
+    for (const auto& record : records)
+        if (record->isa() != classObject() || static_cast<const ZNRTableRecord*>(record.get())->columns_ != columns)
+            return false;
+    values.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        values[i] = columns->value(c, static_cast<const ZNRTableRecord*>(records[i].get())->row_);
+        // A report reads null as no value.
+        if (values[i] && values[i]->isa() == ns::Null::classObject()) values[i] = nullptr;
+    }
+    return true;
+}
+
+ns::Ref<ns::Dictionary> ZNRTableRecord::dictionary() const {
+    auto values = ns::make<ns::MutableDictionary>();
+    for (std::size_t c = 0; c < columns_->columns.size(); ++c)
+        if (auto value = columns_->value(c, row_))
+            values->setObjectForKey(value.get(), columns_->columns[c].key);
+    return values;
+}
+
+std::string ZNRTableRecord::description() const { return dictionary()->description(); }
