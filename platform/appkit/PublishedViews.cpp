@@ -168,7 +168,16 @@ private:
     }
 
     void parts(View& view) {
-        if (auto* list = dynamicCast<ListView>(&view)) {
+        // A view that draws places of its own (a page's table cells, a grid's
+        // unnamed cells) names them: pairs of a name and a frame in the view.
+        // It is asked first, before what its class would name.
+        if (static const SEL publishedParts("publishedParts"); view.respondsToSelector(publishedParts)) {
+            const Ref<Object> answer = view.performSelector(publishedParts);
+            if (auto* named = dynamicCast<Array>(answer.get()))
+                for (std::size_t i = 0; i < named->count(); ++i)
+                    if (auto* pair = dynamicCast<Array>(named->objectAtIndex(i)); pair && pair->count() == 2)
+                        part(view, fromObject<std::string>(pair->objectAtIndex(0)), fromObject<Rect>(pair->objectAtIndex(1)));
+        } else if (auto* list = dynamicCast<ListView>(&view)) {
             for (long row = 0; row < list->numberOfRows(); ++row)
                 part(view, list->rows()[static_cast<std::size_t>(row)].title, list->rectOfRow(row));
         } else if (auto* segments = dynamicCast<SegmentedControl>(&view)) {
@@ -211,14 +220,6 @@ private:
                 for (std::size_t i = 0; i < titles.size() && i < menu->items().size(); ++i)
                     if (titles[i].size.width > 0) part(view, menu->items()[i]->title(), titles[i]);
             }
-        } else if (static const SEL publishedParts("publishedParts"); view.respondsToSelector(publishedParts)) {
-            // A view that draws places of its own (a page's table cells)
-            // names them: pairs of a name and a frame in the view.
-            const Ref<Object> answer = view.performSelector(publishedParts);
-            if (auto* named = dynamicCast<Array>(answer.get()))
-                for (std::size_t i = 0; i < named->count(); ++i)
-                    if (auto* pair = dynamicCast<Array>(named->objectAtIndex(i)); pair && pair->count() == 2)
-                        part(view, fromObject<std::string>(pair->objectAtIndex(0)), fromObject<Rect>(pair->objectAtIndex(1)));
         } else {
             for (const MenuItemRow& item : MenuItemRowsOf(&view)) part(view, item.title, item.row);
         }

@@ -4,6 +4,8 @@
 // which cell they act on; the ring goes when the menu closes.
 #include "QVKApplication/dragging/KLTCustomMatrix.h"
 
+#include "foundation/values/Array.h"
+
 class NS_EXPORT QVApperanceMatrix : public KLTCustomMatrix {
     NS_OBJECT(QVApperanceMatrix, KLTCustomMatrix)
     static void describeClass(ns::ClassBuilder<QVApperanceMatrix>& b);
@@ -13,6 +15,10 @@ class NS_EXPORT QVApperanceMatrix : public KLTCustomMatrix {
     void rightMouseDown(ns::Event* event) override;
     // A drag that ended without a drop taken here leaves no ring behind.
     void draggingEnded(ns::DraggingInfo* info);
+    // The cells named by their place in reading order, "Cell 1" at the top
+    // left, with their frames, for the display tests to find (the swatches
+    // have neither title nor tool tip of their own).
+    ns::Ref<ns::Array> publishedParts() const;
 
 protected:
     explicit QVApperanceMatrix(ns::Rect frame) : KLTCustomMatrix(frame) {}

@@ -14,8 +14,10 @@
 #include "appkit/PasteboardTypes.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/NotificationCenter.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/SharedInstance.h"
+#include "foundation/text/String.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +47,8 @@ void KLTBlendEditor::describeClass(ClassBuilder<KLTBlendEditor>& b) {
                hideColorPanel, insertNewline, draggingEntered, draggingUpdated, draggingExited,
                prepareForDragOperation, performDragOperation, concludeDragOperation, draggingEnded,
                wantsPeriodicDraggingUpdates, expandControl, contractControl, controlsRectForBounds,
-               sampleRectForBounds)
+               sampleRectForBounds, publishedParts)
+        .method("accessibilityValue", &KLTBlendEditor::highlightedStopName)
         .classMethod("_utilitySliderCell", &KLTBlendEditor::utilitySliderCell)
         .classMethod("_utilitySliderCellDisabled", &KLTBlendEditor::utilitySliderCellDisabled)
         .property("target", &KLTBlendEditor::target, &KLTBlendEditor::setTarget)
@@ -353,3 +356,18 @@ void KLTBlendEditor::changeColor(Object* sender) {
 // ---- keyboard -------------------------------------------------------------------
 
 void KLTBlendEditor::keyDown(Event* event) { interpretKeyEvents({Ref<Event>(event)}); }
+
+Ref<Array> KLTBlendEditor::publishedParts() const {
+    auto parts = make<MutableArray>();
+    auto add = [&](const std::string& name, Rect frame) {
+        parts->addObject(Array::with(std::vector<Ref<Object>>{String::with(name), toObject(frame)}).get());
+    };
+    add("Sample", sampleRectForBounds(bounds()));
+    const std::vector<Rect> chips = colourChipsBoundsInRect(controlsRectForBounds(bounds()));
+    for (std::size_t i = 0; i < chips.size(); ++i) add("Stop " + std::to_string(i + 1), chips[i]);
+    return parts;
+}
+
+std::string KLTBlendEditor::highlightedStopName() const {
+    return highlightChip_ == NotFound ? std::string() : "Stop " + std::to_string(highlightChip_ + 1);
+}

@@ -85,6 +85,11 @@ class NS_EXPORT KLTBlendEditor : public ns::View {
     ns::Rect sampleRectForBounds(ns::Rect bounds) const;
     // One chip rectangle per stop, in blend order, for the controls strip.
     std::vector<ns::Rect> colourChipsBoundsInRect(ns::Rect controlsRect) const;
+    // For the display tests: the sample ("Sample") and the chips ("Stop 1",
+    // "Stop 2", ... in blend order) with their frames, and the highlighted
+    // chip's name ("" when none is).
+    ns::Ref<ns::Array> publishedParts() const;
+    std::string highlightedStopName() const;
     // The fractional position along the blend of an x in the editor.
     float fractionalPositionOfX(float x) const;
     // The stop nearest to `t` (the left one of two at the same distance);

@@ -6,6 +6,7 @@
 
 #include "QVKApplication/additions/PopUpButtonCell+KLTAdditions.h"
 #include "appkit/Font.h"
+#include "appkit/MenuItem.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/Nib.h"
 #include "foundation/runloop/Notification.h"
@@ -61,6 +62,14 @@ Ref<Image> QVStyleEditorStrokePane::imageNamedInBundle(const std::string& name, 
 
 namespace {
 Bundle* strokePaneBundle() { return Bundle::bundleForClass(QuiveraUIFramework::classObject()); }
+
+// A dash as a person reads its sample: "Solid", or its dash and gap lengths ("9 3").
+std::string dashWords(const ZNRDash& dash) {
+    if (dash.isSolid()) return QVLocalizedString("Solid", "Inspectors", "Solid");
+    std::string words;
+    for (float length : dash.pattern()) words += (words.empty() ? "" : " ") + ns::format("%g", length);
+    return words;
+}
 } // namespace
 
 void QVStyleEditorStrokePane::configurePopUpButtonImagesRepresentedObjects(
@@ -83,9 +92,12 @@ void QVStyleEditorStrokePane::configurePopUpButtonImagesRepresentedObjects(
     cell->setFont(Font::systemFontOfSize(Font::systemFontSizeForControlSize(ControlSize::Small)).get());
     for (std::size_t i = 0; i < images.size(); ++i) {
         int tag = static_cast<int>(i);
-        if (objects && i < objects->size())
-            KLTPopUpAddItemWithImageTagRepresentedObject(cell.get(), images[i].get(), tag, (*objects)[i].get());
-        else
+        if (objects && i < objects->size()) {
+            MenuItem* item =
+                KLTPopUpAddItemWithImageTagRepresentedObject(cell.get(), images[i].get(), tag, (*objects)[i].get());
+            // The item shows only its sample; its tool tip names the dash.
+            if ((*objects)[i]) item->setToolTip(dashWords(*(*objects)[i]));
+        } else
             KLTPopUpAddItemWithImageTag(cell.get(), images[i].get(), tag);
     }
     popUp->setNeedsDisplay(true);

@@ -167,9 +167,11 @@ public:
         setNeedsDisplay(true);
     }
     long highlighted() const { return highlighted_; }
+    // The lit item's title, or for an item that shows only a picture its tool tip.
     std::string highlightedTitle() const {
-        return highlighted_ >= 0 && highlighted_ < menu_->numberOfItems() ? menu_->itemAtIndex(highlighted_)->title()
-                                                                         : std::string();
+        if (highlighted_ < 0 || highlighted_ >= menu_->numberOfItems()) return std::string();
+        MenuItem* item = menu_->itemAtIndex(highlighted_);
+        return item->title().empty() ? item->toolTip() : item->title();
     }
 
     void drawRect(Rect) override {
@@ -631,7 +633,9 @@ std::vector<MenuItemRow> MenuItemRowsOf(View* view) {
     for (long i = 0; i < menu->numberOfItems(); ++i) {
         MenuItem* item = menu->itemAtIndex(i);
         Rect row = items->rectOfItem(i);
-        if (!item->isSeparatorItem() && !IsEmptyRect(row)) rows.push_back({item->title(), row});
+        // An item that shows only a picture (a dash's sample) is named by its tool tip.
+        if (!item->isSeparatorItem() && !IsEmptyRect(row))
+            rows.push_back({item->title().empty() ? item->toolTip() : item->title(), row});
     }
     return rows;
 }

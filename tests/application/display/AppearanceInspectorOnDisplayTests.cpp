@@ -9,6 +9,7 @@
 // holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -54,54 +55,91 @@ bool writeTwoRectangles(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// Points of the pane from its top left corner, as the pane lays them out.
-struct PanePoint {
-    int x, y;
-};
-constexpr PanePoint strokeWell{96, 28}, shadowSwitch{18, 67}, editorWell{44, 303};
-// The table: its rows' pitch, the middle of row 0, the handle and sample columns.
-constexpr int rowPitch = 22, firstRowMiddle = 115, handleX = 17, sampleX = 205;
-
 // The program on the two rectangles with the orange one selected and its
-// Appearance pane shown; the pane's corner is found from the fill row.
+// Appearance pane shown; the pane's controls are found by name
+// (tools/published_views.h), its table's rows by their kinds, top down.
 struct AppearancePaneOnDisplay : DocumentOnDisplay {
     std::vector<xvfb::ColourBox> orange, green;
-    int paneLeft = 0, paneTop = 0;
 
-    static void settle(double seconds = 0.7) { xvfb::waitFor([] { return false; }, seconds); }
+    const published_views::Views& views() const { return program.views(); }
     void clickAt(int x, int y, int clicks = 1) {
         client->moveTo(x, y);
         for (int i = 0; i < clicks; ++i) client->click();
         client->sync();
     }
+    // The inspector panel as last published.
+    std::optional<Frame> panelFrame() const {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views());
+        return shown ? std::optional<Frame>(shown->window.frame) : std::nullopt;
+    }
     void shoot(const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
-        EXPECT_TRUE(client->saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
+        std::optional<Frame> shown = panelFrame();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(client->saveScreenshot(path, shown->x, shown->y, shown->width, shown->height, &error)) << error;
     }
-    void dragFrom(int x0, int y0, int x1, int y1, bool option) {
+    // A drag at a hand's pace, with Option held when `option`.
+    void dragFrom(std::pair<int, int> from, std::pair<int, int> to, bool option) {
         if (option) client->keyDown("Alt_L");
-        client->moveTo(x0, y0);
-        client->press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client->moveTo(x0 + (x1 - x0) * step / 12, y0 + (y1 - y0) * step / 12);
-            settle(0.05);
-        }
-        settle(0.3);
-        client->release(1);
+        published_views::drag(*client, from, to);
         if (option) client->keyUp("Alt_L");
         client->sync();
-        settle();
     }
-    // The orange sample in the table's lowest row (the fill, drawn first).
-    std::optional<xvfb::ColourBox> fillRow() {
-        if (!look() || !panel) return std::nullopt;
-        std::optional<xvfb::ColourBox> lowest;
-        for (const auto& box : xvfb::colourBoxes(*client, *panel, paneOrange))
-            if (box.top > panel->y + 120 && (!lowest || box.top > lowest->top)) lowest = box;
-        return lowest;
+    // Whether the inspector panel has the keyboard (keys typed before it does go astray), within 10 seconds.
+    bool panelHasKeyboard() const {
+        return xvfb::waitFor(
+            [&] {
+                std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views());
+                return shown && shown->window.key;
+            },
+            10);
     }
-    std::pair<int, int> at(PanePoint p) const { return {paneLeft + p.x, paneTop + p.y}; }
-    int rowY(int row) const { return paneTop + firstRowMiddle + row * rowPitch; }
+    // The pane's controls named `name`, in tree order, as last published.
+    std::vector<published_views::Control> paneControls(const std::string& name) const {
+        std::vector<published_views::Control> found;
+        if (std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views()))
+            for (const published_views::Control& c : shown->window.controls)
+                if (c.isNamed(name)) found.push_back(c);
+        return found;
+    }
+    std::optional<published_views::Control> table() const {
+        std::vector<published_views::Control> tables = paneControls("QVStyleTableView");
+        return tables.empty() ? std::nullopt : std::optional<published_views::Control>(tables.front());
+    }
+    // The kinds of the table's rows, top down.
+    std::vector<std::string> rowKinds() const {
+        std::vector<std::string> kinds;
+        if (std::optional<published_views::Control> t = table())
+            for (const published_views::Part& row : t->parts) kinds.push_back(row.name);
+        return kinds;
+    }
+    bool rowsBecome(const std::vector<std::string>& kinds, double seconds = 10) const {
+        return xvfb::waitFor([&] { return rowKinds() == kinds; }, seconds);
+    }
+    std::string shownKinds() const {
+        std::string shown;
+        for (const std::string& kind : rowKinds()) shown += (shown.empty() ? "" : ", ") + kind;
+        return "the rows are " + (shown.empty() ? std::string("none") : shown);
+    }
+    std::optional<Frame> row(std::size_t index) const {
+        std::optional<published_views::Control> t = table();
+        if (!t || index >= t->parts.size()) return std::nullopt;
+        return t->parts[index].frame;
+    }
+    int rowY(std::size_t index) const {
+        std::optional<Frame> r = row(index);
+        return r ? published_views::middle(*r).second : -1;
+    }
+    // The grip a row is dragged by, in its first column, 16 points wide.
+    std::pair<int, int> handleOf(std::size_t index) const {
+        std::optional<Frame> r = row(index);
+        return r ? std::pair{r->x + 8, published_views::middle(*r).second} : std::pair{-1, -1};
+    }
+    // A point of the row's Sample column, the last of its columns (90 points wide).
+    std::pair<int, int> sampleOf(std::size_t index) const {
+        std::optional<Frame> r = row(index);
+        return r ? std::pair{r->x + r->width - 45, published_views::middle(*r).second} : std::pair{-1, -1};
+    }
     int orangeX() const { return (orange[0].left + orange[0].right) / 2; }
     int orangeY() const { return (orange[0].top + orange[0].bottom) / 2; }
 
@@ -121,25 +159,30 @@ struct AppearancePaneOnDisplay : DocumentOnDisplay {
             << "no document window with the orange and green rectangles appeared";
         clickAt(orangeX(), orangeY());
         client->tapWith("Control_L", "1");
-        ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20))
-            << "Window > Inspector showed no panel";
-        settle();
-        ASSERT_TRUE(inspector_panes::choosePaneNamed(*client, *panel, "Appearance"))
+        ASSERT_TRUE(inspector_panes::choosePane(*client, views(), "Appearance"))
             << "no Appearance pane among the panel's buttons";
-        ASSERT_TRUE(xvfb::waitFor([&] { return fillRow().has_value(); }, 5)) << "the Appearance pane shows no fill";
-        settle();
-        // The fill is the second row: the pane's corner from there.
-        xvfb::ColourBox fill = *fillRow();
-        paneLeft = (fill.left + fill.right) / 2 - sampleX;
-        paneTop = (fill.top + fill.bottom) / 2 - firstRowMiddle - rowPitch;
+        ASSERT_TRUE(rowsBecome({"Stroke", "Fill"})) << "the Appearance pane shows no stroke over the fill: "
+                                                    << shownKinds();
     }
-    // Saves with Control-S and reads the saved document's first layer back.
+    // Saves with Control-S and reads the saved document back once its contents file is written again.
     ns::Ref<ZNRDocument> saved() {
+        std::error_code unread;
+        const fs::path contents = document / "Contents.archive";
+        const fs::file_time_type before = fs::last_write_time(contents, unread);
         client->tapWith("Control_L", "s");
-        settle(1.5);
-        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-        EXPECT_TRUE(ZNRDocumentPackage::read(document.get(), this->document.string(), &error)) << error;
-        return document;
+        ns::Ref<ZNRDocument> read;
+        xvfb::waitFor(
+            [&] {
+                std::error_code unwritten;
+                if (fs::last_write_time(contents, unwritten) == before || unwritten) return false;
+                ns::Ref<ZNRDocument> now = ns::make<ZNRDocument>();
+                if (!ZNRDocumentPackage::read(now.get(), document.string(), &error)) return false;
+                read = now;
+                return true;
+            },
+            20);
+        EXPECT_TRUE(read) << "Command-S did not save the document: " << error;
+        return read ? read : ns::make<ZNRDocument>();
     }
     static std::vector<std::string> kinds(ZNRGraphic* graphic) {
         std::vector<std::string> found;
@@ -161,42 +204,54 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
     xvfb::Client& client = *run.client;
     run.shoot("QUIVERA_APPEARANCE_FIRST_SHOT", "appearance-first.png");
 
-    // A stroke double-clicked in from its well: the new stroke is the top row, selected,
-    // and the stroke editor shows below.
-    auto [wellX, wellY] = run.at(strokeWell);
+    // A stroke double-clicked in from its well (the first of the four): the
+    // new stroke is the top row, selected, and the stroke editor shows below.
+    std::vector<published_views::Control> wells = run.paneControls("QVStyleDragMatrix");
+    ASSERT_FALSE(wells.empty()) << "the Appearance pane shows no style wells";
+    const auto [wellX, wellY] = published_views::middle(wells.front().frame);
     run.clickAt(wellX, wellY, 2);
-    run.settle();
-    EXPECT_TRUE(xvfb::waitFor(
-        [&] {
-            auto row = run.fillRow();
-            return row && (row->top + row->bottom) / 2 > run.rowY(1) + rowPitch / 2;
-        },
-        5))
-        << "the fill row did not move down to make room for the new stroke";
+    EXPECT_TRUE(run.rowsBecome({"Stroke", "Stroke", "Fill"})) << "the fill row did not move down to make room for the new stroke: "
+                                                              << run.shownKinds();
     run.shoot("QUIVERA_APPEARANCE_SHOT", "appearance-pane.png");
 
     // The new top row dragged by its handle below the last row.
-    run.dragFrom(run.paneLeft + handleX, run.rowY(0), run.paneLeft + handleX, run.rowY(2) + rowPitch / 2 + 2, false);
+    std::optional<Frame> last = run.row(2);
+    ASSERT_TRUE(last);
+    run.dragFrom(run.handleOf(0), {run.handleOf(0).first, last->y + last->height + 2}, false);
+    EXPECT_TRUE(run.rowsBecome({"Stroke", "Fill", "Stroke"})) << "the dragged row did not move below the fill: "
+                                                              << run.shownKinds();
     // The fill row (now the second) dragged with Option onto the green rectangle.
     const xvfb::ColourBox& green = run.green[0];
-    run.dragFrom(run.paneLeft + handleX, run.rowY(1), (green.left + green.right) / 2, (green.top + green.bottom) / 2,
-                 true);
+    run.dragFrom(run.handleOf(1), {(green.left + green.right) / 2, (green.top + green.bottom) / 2}, true);
     // The shadow switched on.
-    auto [switchX, switchY] = run.at(shadowSwitch);
-    run.clickAt(switchX, switchY);
-    run.settle();
+    std::vector<published_views::Control> shadow = run.paneControls("Shadow");
+    ASSERT_FALSE(shadow.empty()) << "the Appearance pane shows no Shadow switch";
+    published_views::clickIn(client, shadow.front().frame);
+    EXPECT_TRUE(xvfb::waitFor([&] {
+        std::vector<published_views::Control> now = run.paneControls("Shadow");
+        return !now.empty() && now.front().value == "1";
+    }, 10)) << "the Shadow switch did not come on";
 
     // The keyboard: a click on the top row, Down selects the second, whose
     // fill the style editor then shows (its colour well turns orange).
-    run.clickAt(run.paneLeft + sampleX, run.rowY(0));
-    run.settle();
+    const auto [topX, topY] = run.sampleOf(0);
+    run.clickAt(topX, topY);
+    EXPECT_TRUE(xvfb::waitFor([&] { return run.table() && run.table()->value == "Stroke"; }, 10))
+        << "a click did not select the top row";
+    ASSERT_TRUE(run.panelHasKeyboard()) << "the click did not give the inspector the keyboard";
     client.tap("Down");
+    EXPECT_TRUE(xvfb::waitFor([&] { return run.table() && run.table()->value == "Fill"; }, 10))
+        << "Down did not select the fill row";
     EXPECT_TRUE(xvfb::waitFor(
         [&] {
-            return xvfb::near(client.pixel(run.paneLeft + editorWell.x, run.paneTop + editorWell.y), paneOrange, 12);
+            for (const published_views::Control& well : run.paneControls("QVPanelColorWell")) {
+                const auto [x, y] = published_views::middle(well.frame);
+                if (xvfb::near(client.pixel(x, y), paneOrange, 12)) return true;
+            }
+            return false;
         },
-        5))
-        << "Down did not select the fill row";
+        10))
+        << "the style editor does not show the fill's orange";
     run.shoot("QUIVERA_APPEARANCE_LAST_SHOT", "appearance-last.png");
 
     ns::Ref<ZNRDocument> saved = run.saved();
@@ -211,7 +266,7 @@ TEST(AppearanceInspectorOnTheDisplay, StylesAreAddedReorderedAndCopiedByMouseAnd
     EXPECT_TRUE(copiedTo->styles().back()->isEqual(edited->styles()[1].get()));
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 // The action pull-down without the mouse: from the selected top row,
@@ -223,41 +278,43 @@ TEST(AppearanceInspectorOnTheDisplay, TheActionPullDownOpensWithSpaceAndChoosesW
     run.open();
     if (HasFatalFailure() || IsSkipped()) return;
     xvfb::Client& client = *run.client;
-    run.clickAt(run.paneLeft + sampleX, run.rowY(0));
-    run.settle();
+    const auto [topX, topY] = run.sampleOf(0);
+    run.clickAt(topX, topY);
+    ASSERT_TRUE(xvfb::waitFor([&] { return run.table() && run.table()->value == "Stroke"; }, 10))
+        << "a click did not select the top row";
+    ASSERT_TRUE(run.panelHasKeyboard()) << "the click did not give the inspector the keyboard";
     client.tapWith("Shift_L", "Tab");
-    run.settle(0.4);
-    auto windowCount = [&] { return client.viewableWindows().size(); };
-    const std::size_t windows = windowCount();
+    const published_views::Views& views = run.views();
+    auto menuShown = [&](bool shown) {
+        return views.waitUntil(
+            [&](const std::vector<published_views::Window>& windows) { return published_views::menuShows(windows) == shown; },
+            5);
+    };
     client.tap("space");
-    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() > windows; }, 5)) << "Space opened no menu";
-    run.settle(0.4);
+    ASSERT_TRUE(menuShown(true)) << "Space opened no menu";
     client.tap("Escape");
-    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() == windows; }, 5)) << "Escape left the menu open";
-    run.settle(0.4);
+    ASSERT_TRUE(menuShown(false)) << "Escape left the menu open";
     client.tap("space");
-    ASSERT_TRUE(xvfb::waitFor([&] { return windowCount() > windows; }, 5)) << "Space did not open the menu again";
-    run.settle(0.4);
+    ASSERT_TRUE(menuShown(true)) << "Space did not open the menu again";
     client.tap("Down");
-    run.settle(0.3);
+    EXPECT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.className == "MenuItemsView" && c.value == "Remove Selected Style") return true;
+        return false;
+    }, 5)) << "Down did not light Remove Selected Style";
     shootScreen(run, "QUIVERA_APPEARANCE_MENU_SHOT", "appearance-menu.png");
     client.tap("Return");
-    EXPECT_TRUE(xvfb::waitFor([&] { return windowCount() == windows; }, 5)) << "Return left the menu open";
+    EXPECT_TRUE(menuShown(false)) << "Return left the menu open";
     // The fill, alone, is the top row now.
-    EXPECT_TRUE(xvfb::waitFor(
-        [&] {
-            auto row = run.fillRow();
-            return row && (row->top + row->bottom) / 2 < run.rowY(0) + rowPitch / 2;
-        },
-        5))
-        << "the chosen item did not remove the top row";
+    EXPECT_TRUE(run.rowsBecome({"Fill"})) << "the chosen item did not remove the top row: " << run.shownKinds();
     run.shoot("QUIVERA_APPEARANCE_PULL_DOWN_SHOT", "appearance-pull-down.png");
 
     ns::Ref<ZNRDocument> saved = run.saved();
     ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
     EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill"}));
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 // Colours dragged from the colour panel onto the table's rows, one after
@@ -269,45 +326,38 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
     run.open();
     if (HasFatalFailure() || IsSkipped()) return;
     xvfb::Client& client = *run.client;
-    const Frame inspector = *run.panel;
-    // Format > Show Colors (Control-Shift-C): a panel of its own.
-    std::vector<Frame> before = client.viewableWindows();
+    std::optional<Frame> shownPanel = run.panelFrame();
+    ASSERT_TRUE(shownPanel);
+    const Frame inspector = *shownPanel;
+    // Format > Show Colors (Control-Shift-C): a panel of its own, the new window with its swatches drawn.
+    std::vector<int> before;
+    for (const published_views::Window& w : run.views().windows()) before.push_back(w.number);
     client.keyDown("Shift_L");
     client.tapWith("Control_L", "c");
     client.keyUp("Shift_L");
     std::optional<Frame> colours;
+    auto swatchIn = [&](const Frame& in, std::uint32_t rgb) -> std::optional<std::pair<int, int>> {
+        for (const auto& box : xvfb::colourBoxes(client, in, rgb))
+            if (box.right - box.left >= 8) return std::pair{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        return std::nullopt;
+    };
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width == 240 && std::none_of(before.begin(), before.end(), [&](const Frame& b) {
-                        return b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height;
-                    }))
-                    colours = f;
+            colours.reset();
+            for (const published_views::Window& w : run.views().windows())
+                if (std::find(before.begin(), before.end(), w.number) == before.end() && swatchIn(w.frame, 0xFF0000))
+                    colours = w.frame;
             return colours.has_value();
         },
         10))
         << "Format > Show Colors opened no colour panel";
-    run.settle();
-    auto swatch = [&](std::uint32_t rgb) -> std::optional<std::pair<int, int>> {
-        for (const auto& box : xvfb::colourBoxes(client, *colours, rgb))
-            if (box.right - box.left >= 8) return std::pair{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-        return std::nullopt;
-    };
+    auto swatch = [&](std::uint32_t rgb) { return swatchIn(*colours, rgb); };
 
     // A press on a swatch, dragged slowly onto a row and held there.
-    const int rowX = run.paneLeft + sampleX - 60;
+    const int rowX = run.sampleOf(0).first - 60;
     auto dragOnto = [&](std::pair<int, int> from, int y, const std::function<void()>& whileOver) {
-        client.moveTo(from.first, from.second);
-        client.press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client.moveTo(from.first + (rowX - from.first) * step / 12, from.second + (y - from.second) * step / 12);
-            run.settle(0.05);
-        }
-        run.settle(0.3);
-        whileOver();
-        client.release(1);
+        published_views::drag(client, from, {rowX, y}, whileOver);
         client.sync();
-        run.settle();
     };
     // The floating highlight: a band of the focus colour just above the
     // row and one just below it. A ring around a neighbouring row has only
@@ -317,6 +367,9 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
         return std::count_if(p.pixels.begin(), p.pixels.end(),
                              [](std::uint32_t px) { return xvfb::near(px, 0x7FACE8, 40); });
     };
+    std::optional<Frame> firstRow = run.row(0);
+    ASSERT_TRUE(firstRow);
+    const int rowPitch = firstRow->height;
     auto rowLit = [&](int y) {
         return inkAcross(y - rowPitch / 2 - 5, y - rowPitch / 2) > 40 &&
                inkAcross(y + rowPitch / 2, y + rowPitch / 2 + 5) > 40;
@@ -327,7 +380,7 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
     // drawn only as it moves from row to row would not show.
     const struct {
         std::uint32_t swatch;
-        int row;
+        std::size_t row;
         const char *shotVariable, *shot;
     } drags[] = {{0xFF0000, 0, "QUIVERA_APPEARANCE_COLOUR_SHOT", "appearance-colour-drag.png"},
                  {0x00FF00, 1, "QUIVERA_APPEARANCE_SECOND_COLOUR_SHOT", "appearance-second-colour-drag.png"},
@@ -346,13 +399,12 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
         EXPECT_TRUE(xvfb::waitFor([&] { return !rowLit(run.rowY(drag.row)); }, 3))
             << "the ring stayed after the drop on row " << drag.row;
     }
-    run.panel = inspector;
     run.shoot("QUIVERA_APPEARANCE_COLOURED_SHOT", "appearance-coloured.png");
 
-    // Edit > Undo from the document window takes the blue back.
+    // Edit > Undo from the document window takes the blue back (the save's
+    // keys come after it, so the saved file shows whether it did).
     run.clickAt((run.orange[0].left + run.orange[0].right) / 2, run.orange[0].top + 20);
     client.tapWith("Control_L", "z");
-    run.settle();
     ns::Ref<ZNRDocument> saved = run.saved();
     ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
     ASSERT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}));
@@ -365,7 +417,7 @@ TEST(AppearanceInspectorOnTheDisplay, ColoursDraggedFromTheColourPanelRecolourTh
         << "Undo did not give the stroke its red back";
     EXPECT_EQ(rgb(edited->styles()[0].get()), (std::vector<double>{0, 1, 0})) << "the fill did not keep the green";
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 // The stroke row (the top one) dragged by its handle out of the table and
@@ -376,33 +428,28 @@ TEST(AppearanceInspectorOnTheDisplay, ARowDraggedOutOfTheTableIsRemovedAndUndoPu
     run.open();
     if (HasFatalFailure() || IsSkipped()) return;
     xvfb::Client& client = *run.client;
-    const Frame inspector = *run.panel, document = *run.window;
+    const Frame document = *run.window;
     ASSERT_GT(document.x, 40) << "no bare screen left of the document window";
     auto strokeShows = [&] { return run.look() && !xvfb::colourBoxes(client, *run.window, paneBlue).empty(); };
-    auto fillIsTopRow = [&] {
-        auto row = run.fillRow();
-        return row && (row->top + row->bottom) / 2 < run.rowY(0) + rowPitch / 2;
-    };
     ASSERT_TRUE(xvfb::waitFor(strokeShows, 5)) << "the page shows no blue stroke to begin with";
 
-    run.dragFrom(run.paneLeft + handleX, run.rowY(0), document.x / 2, run.rowY(0), false);
-    EXPECT_TRUE(xvfb::waitFor(fillIsTopRow, 5)) << "the stroke row stayed in the table";
+    const std::pair<int, int> handle = run.handleOf(0);
+    run.dragFrom(handle, {document.x / 2, handle.second}, false);
+    EXPECT_TRUE(run.rowsBecome({"Fill"}, 5)) << "the stroke row stayed in the table: " << run.shownKinds();
     EXPECT_TRUE(xvfb::waitFor([&] { return !strokeShows(); }, 5)) << "the page kept its blue stroke";
-    run.panel = inspector;
     run.shoot("QUIVERA_APPEARANCE_DRAG_OUT_SHOT", "appearance-drag-out.png");
 
     // Undo from the document window, the rectangle still selected.
     run.clickAt(run.orangeX(), run.orangeY());
     client.tapWith("Control_L", "z");
     EXPECT_TRUE(xvfb::waitFor(strokeShows, 5)) << "Undo did not bring the blue stroke back";
-    run.panel = inspector;
-    EXPECT_TRUE(xvfb::waitFor([&] { return !fillIsTopRow(); }, 5)) << "Undo did not bring the stroke row back";
+    EXPECT_TRUE(run.rowsBecome({"Stroke", "Fill"}, 5)) << "Undo did not bring the stroke row back: " << run.shownKinds();
 
     ns::Ref<ZNRDocument> saved = run.saved();
     ZNRGraphic* edited = saved->pageAtIndex(0)->userLayers().front()->graphicAtIndex(0);
     EXPECT_EQ(AppearancePaneOnDisplay::kinds(edited), (std::vector<std::string>{"Fill", "Stroke"}));
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // launch shows what the first saved. With QUIVERA_APPEARANCE_SHOT set, the
 // palette beside the changed document is saved there.
 #include "ProgramOnDisplay.h"
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -41,7 +42,7 @@ using PaletteFrame = xvfb::Client::Frame;
 constexpr std::uint32_t paletteBlue = 0x3366CC;
 // An empty swatch's lower-left half: calibrated white 0.8888889.
 constexpr std::uint32_t swatchContrastGrey = 0xE3E3E3;
-constexpr int paletteContentWidth = 182, paletteContentHeight = 204;
+const std::string documentTitle = "Blue Rectangles.qvdoc";
 
 bool writeBlueRectangles(const fs::path& path) {
     ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
@@ -82,41 +83,32 @@ protected:
             if (f.width >= 400 && f.height >= 400) window = f;
         return window;
     }
-    // Window > Appearance, typed over the document window until the palette shows.
-    std::optional<PaletteFrame> showPalette(const PaletteFrame& window) {
-        std::optional<PaletteFrame> palette;
-        for (int attempt = 0; attempt < 3 && !palette; ++attempt) {
-            client_->moveTo(window.x + window.width / 2, window.y + 40);
-            control("3");
-            xvfb::waitFor(
-                [&] {
-                    for (const PaletteFrame& f : client_->viewableWindows())
-                        if (f.width >= paletteContentWidth && f.width < paletteContentWidth + 20 &&
-                            f.height >= paletteContentHeight && f.height < paletteContentHeight + 40)
-                            palette = f;
-                    return palette && emptyCellShows(*palette, 1, 1);
-                },
-                10);
-        }
-        return palette;
+    // The palette's cell `number` ("Cell 1" at the top left, three to a row), once it shows.
+    std::optional<PaletteFrame> cell(const published_views::Views& views, int number) {
+        return views.waitForPart("", "QVApperanceMatrix", "Cell " + std::to_string(number));
     }
-    // The centre of a cell on the screen: the content fills the palette's frame below its title.
-    static std::pair<int, int> cellCentre(const PaletteFrame& palette, int row, int column) {
-        const int top = palette.y + palette.height - paletteContentHeight;
-        return {palette.x + column * 61 + 30, top + row * 41 + 20};
+    // Window > Appearance, typed once the document window titled `title`
+    // ("" any) has the keyboard; the palette once its fifth cell, an empty
+    // one, is drawn.
+    bool showPalette(const published_views::Views& views, const PaletteFrame& window, const std::string& title) {
+        if (!views.waitForKeyWindow(title)) return false;
+        client_->moveTo(window.x + window.width / 2, window.y + 40);
+        control("3");
+        std::optional<PaletteFrame> fifth = cell(views, 5);
+        return fifth && xvfb::waitFor([&] { return emptyCellShows(*fifth); }, 10);
     }
     // An empty swatch shows the contrast grey in its lower-left half and no
     // sample: none of the dark stroke the default appearances draw.
-    bool emptyCellShows(const PaletteFrame& palette, int row, int column) {
-        auto [x, y] = cellCentre(palette, row, column);
+    bool emptyCellShows(const PaletteFrame& cell) {
+        auto [x, y] = published_views::middle(cell);
         if (!xvfb::near(client_->pixel(x + 10, y + 12), swatchContrastGrey, 4)) return false;
         xvfb::Client::Picture sample = client_->picture(x - 24, y - 14, 48, 28);
         for (std::uint32_t p : sample.pixels)
             if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) return false;
         return true;
     }
-    xvfb::Client::Picture cellPicture(const PaletteFrame& palette, int row, int column) {
-        auto [x, y] = cellCentre(palette, row, column);
+    xvfb::Client::Picture cellPicture(const PaletteFrame& cell) {
+        auto [x, y] = published_views::middle(cell);
         return client_->picture(x - 24, y - 14, 48, 28);
     }
     bool sameCellPictures(const xvfb::Client::Picture& a, const xvfb::Client::Picture& b) {
@@ -124,22 +116,6 @@ protected:
         for (std::size_t i = 0; i < a.pixels.size(); ++i)
             if (!xvfb::near(a.pixels[i], b.pixels[i], 6)) return false;
         return true;
-    }
-    void dragMouse(std::pair<int, int> from, std::pair<int, int> to) {
-        client_->moveTo(from.first, from.second);
-        client_->press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client_->moveTo(from.first + (to.first - from.first) * step / 12, from.second + (to.second - from.second) * step / 12);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        client_->release(1);
-    }
-    std::string framesSeen() {
-        std::string seen;
-        for (const PaletteFrame& f : client_->viewableWindows())
-            seen += std::to_string(f.x) + "," + std::to_string(f.y) + " " + std::to_string(f.width) + "x" +
-                    std::to_string(f.height) + "; ";
-        return seen;
     }
     // The first launch changed the document, which is not kept.
     bool quit(Program& program) { return program.quitWithoutSaving(*client_).has_value(); }
@@ -150,7 +126,7 @@ protected:
 };
 
 TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecondLaunchShowsWhatTheFirstSaved) {
-    const fs::path document = home_ / "Blue Rectangles.qvdoc";
+    const fs::path document = home_ / documentTitle;
     ASSERT_TRUE(writeBlueRectangles(document));
     // The palette placed beside the document window (its frame would otherwise be centred over it).
     const std::vector<std::string> quietLaunch = quietStart({"-NSWindow Frame Appearance Panel",
@@ -171,75 +147,69 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
             60))
             << "no document window with three blue rectangles";
 
+        const published_views::Views& views = program.views();
         // A rubber band over the first two selects them.
-        dragMouse({boxes[0].left - 20, boxes[0].top - 20}, {boxes[1].right + 20, boxes[1].bottom + 20});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        published_views::drag(*client_, {boxes[0].left - 20, boxes[0].top - 20},
+                              {boxes[1].right + 20, boxes[1].bottom + 20});
 
-        std::optional<PaletteFrame> palette = showPalette(*window);
-        ASSERT_TRUE(palette) << "Window > Appearance showed no palette with empty cells among " << framesSeen();
-        EXPECT_FALSE(emptyCellShows(*palette, 0, 2)) << "the first cells hold the default appearances";
+        ASSERT_TRUE(showPalette(views, *window, documentTitle)) << "Window > Appearance showed no palette with empty cells";
+        std::optional<PaletteFrame> first = cell(views, 1), second = cell(views, 2), third = cell(views, 3),
+                                    seventh = cell(views, 7);
+        ASSERT_TRUE(first && second && third && seventh) << "the palette does not show its cells";
+        EXPECT_FALSE(emptyCellShows(*third)) << "the first cells hold the default appearances";
 
         // A double-click on the third cell (the rectangle's styles with the default shadow).
-        auto [setX, setY] = cellCentre(*palette, 0, 2);
+        auto [setX, setY] = published_views::middle(*third);
         client_->moveTo(setX, setY);
         client_->click();
+        // The second click follows at a person's double-click pace.
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         client_->click();
         EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::colourBoxes(*client_, *window, paletteBlue).size() == 1; }, 10))
             << "the two selected rectangles did not take the cell's appearance";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string shot = std::getenv("QUIVERA_APPEARANCE_SHOT") ? std::getenv("QUIVERA_APPEARANCE_SHOT")
                                                                         : (home_ / "appearance-palette.png").string();
         std::string error;
         EXPECT_TRUE(client_->saveScreenshot(shot, &error)) << error;
 
-        // The first cell dragged onto the seventh (row 2, column 0), an empty one.
-        ASSERT_TRUE(emptyCellShows(*palette, 2, 0));
-        dragMouse(cellCentre(*palette, 0, 0), cellCentre(*palette, 2, 0));
-        EXPECT_TRUE(xvfb::waitFor([&] { return !emptyCellShows(*palette, 2, 0); }, 10)) << "the drop was not shown";
+        // The first cell dragged onto the seventh (row 3, column 1), an empty one.
+        ASSERT_TRUE(emptyCellShows(*seventh));
+        published_views::drag(*client_, published_views::middle(*first), published_views::middle(*seventh));
+        EXPECT_TRUE(xvfb::waitFor([&] { return !emptyCellShows(*seventh); }, 10)) << "the drop was not shown";
         // The target's drop ring goes once the drag has ended.
-        EXPECT_TRUE(xvfb::waitFor(
-            [&] { return sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)); }, 10));
+        EXPECT_TRUE(xvfb::waitFor([&] { return sameCellPictures(cellPicture(*seventh), cellPicture(*first)); }, 10));
 
         // The third cell dragged out of the palette onto the rectangle still
         // blue: it takes that appearance too.
         {
             std::vector<BlueBox> left = xvfb::colourBoxes(*client_, *window, paletteBlue);
             ASSERT_EQ(left.size(), 1u);
-            dragMouse(cellCentre(*palette, 0, 2), {(left[0].left + left[0].right) / 2, (left[0].top + left[0].bottom) / 2});
+            published_views::drag(*client_, published_views::middle(*third),
+                                  {(left[0].left + left[0].right) / 2, (left[0].top + left[0].bottom) / 2});
             EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::colourBoxes(*client_, *window, paletteBlue).empty(); }, 10))
                 << "the appearance dragged onto the last blue rectangle did not take";
         }
 
-        // The second cell emptied with the context menu's Delete, its second row.
-        std::vector<PaletteFrame> beforeMenu = client_->viewableWindows();
-        auto [menuX, menuY] = cellCentre(*palette, 0, 1);
-        std::optional<PaletteFrame> menu;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            if (attempt > 0) {
-                client_->release(3);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-            client_->moveTo(menuX + attempt, menuY);
-            client_->press(3);
-            xvfb::waitFor(
-                [&] {
-                    for (const PaletteFrame& f : client_->viewableWindows()) {
-                        bool known = false;
-                        for (const PaletteFrame& b : beforeMenu)
-                            known = known || (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height);
-                        if (!known && f.height == 4 + 20 + 20 + 4) menu = f;
-                    }
-                    return menu.has_value();
-                },
-                5);
-        }
-        ASSERT_TRUE(menu) << "no context menu on the grid";
-        client_->moveTo(menu->x + 30, menu->y + 4 + 20 + 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        client_->moveTo(menu->x + 40, menu->y + 4 + 20 + 10);
+        // The second cell emptied with the context menu's Delete: the right
+        // button pressed over the cell, moved onto the item and let go there.
+        auto [menuX, menuY] = published_views::middle(*second);
+        client_->moveTo(menuX, menuY);
+        client_->press(3);
+        std::optional<PaletteFrame> remove = published_views::waitForMenuItem(views, "Delete", 10);
+        if (!remove) client_->release(3);
+        ASSERT_TRUE(remove) << "no context menu with Delete on the grid";
+        auto [deleteX, deleteY] = published_views::middle(*remove);
+        client_->moveTo(deleteX - 10, deleteY);
+        client_->moveTo(deleteX, deleteY);
+        const bool lit = views.waitUntil([](const std::vector<published_views::Window>& windows) {
+            for (const published_views::Window& w : windows)
+                for (const published_views::Control& c : w.controls)
+                    if (c.className == "MenuItemsView" && c.value == "Delete") return true;
+            return false;
+        });
         client_->release(3);
-        EXPECT_TRUE(xvfb::waitFor([&] { return emptyCellShows(*palette, 0, 1); }, 10)) << "Delete left the cell";
+        EXPECT_TRUE(lit) << "Delete did not light under the pointer";
+        EXPECT_TRUE(xvfb::waitFor([&] { return emptyCellShows(*second); }, 10)) << "Delete left the cell";
 
         ASSERT_TRUE(quit(program)) << "the program did not quit";
     }
@@ -261,13 +231,14 @@ TEST_F(AppearancePaletteOnTheDisplay, TheSelectionTakesACellsAppearanceAndASecon
         ASSERT_TRUE(program.start(server_.name(), home_, quietLaunch));
         std::optional<PaletteFrame> window;
         ASSERT_TRUE(xvfb::waitFor([&] { return (window = documentWindow()).has_value(); }, 60)) << "no document window";
-        std::optional<PaletteFrame> palette = showPalette(*window);
-        ASSERT_TRUE(palette) << "the second launch showed no palette";
-        EXPECT_TRUE(emptyCellShows(*palette, 0, 1)) << "the deleted cell came back";
-        EXPECT_FALSE(emptyCellShows(*palette, 2, 0)) << "the dropped cell was lost";
+        const published_views::Views& views = program.views();
+        ASSERT_TRUE(showPalette(views, *window, "")) << "the second launch showed no palette";
+        std::optional<PaletteFrame> first = cell(views, 1), second = cell(views, 2), seventh = cell(views, 7);
+        ASSERT_TRUE(first && second && seventh) << "the palette does not show its cells";
+        EXPECT_TRUE(emptyCellShows(*second)) << "the deleted cell came back";
+        EXPECT_FALSE(emptyCellShows(*seventh)) << "the dropped cell was lost";
         // The target's drop ring goes once the drag has ended.
-        EXPECT_TRUE(xvfb::waitFor(
-            [&] { return sameCellPictures(cellPicture(*palette, 2, 0), cellPicture(*palette, 0, 0)); }, 10));
+        EXPECT_TRUE(xvfb::waitFor([&] { return sameCellPictures(cellPicture(*seventh), cellPicture(*first)); }, 10));
         ASSERT_TRUE(quit(program)) << "the program did not quit";
     }
 }

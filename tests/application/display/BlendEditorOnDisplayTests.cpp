@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -69,9 +70,6 @@ bool writeBlendedRectangles(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// The middle of the context menu's last row, Expand: seven items of 20 and three separators of 8 below a 4-point border.
-constexpr int blendMenuExpandRow = 4 + 6 * 20 + 3 * 8 + 10;
-
 bool isPureGreen(std::uint32_t p) { return ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && (p & 0xFF) < 70; }
 bool isPureBlue(std::uint32_t p) { return (p & 0xFF) > 200 && ((p >> 16) & 0xFF) < 70 && ((p >> 8) & 0xFF) < 70; }
 bool isPureRed(std::uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 70 && (p & 0xFF) < 70; }
@@ -89,18 +87,23 @@ struct Spot {
     double x = 0, y = 0;
 };
 
-// The blend editor's sample in the panel: its edges on the screen.
+// A blend editor as the program publishes it (tools/published_views.h): its
+// sample and its chips, "Stop 1" at the left.
 struct Sample {
     int left, right, top, bottom;
+    std::vector<Frame> stops;
     int xOf(double t) const { return left + static_cast<int>(std::lround(t * (right - left))); }
     int middleY() const { return (top + bottom) / 2; }
-    // The chips' row, in the 13-point strip below the sample.
-    int chipY() const { return bottom + 7; }
-    // A point of the pane, given in its own coordinates (y up from its bottom).
-    std::pair<int, int> inPane(double x, double y) const {
-        return {left - 17 + static_cast<int>(x), bottom + 113 - static_cast<int>(y)};
-    }
+    std::pair<int, int> stop(std::size_t index) const { return published_views::middle(stops.at(index)); }
 };
+
+std::optional<Sample> sampleOf(const published_views::Control& editor) {
+    std::optional<Frame> sample = editor.part("Sample");
+    if (!sample) return std::nullopt;
+    Sample found{sample->x, sample->x + sample->width - 1, sample->y, sample->y + sample->height - 1, {}};
+    for (int n = 1; std::optional<Frame> stop = editor.part("Stop " + std::to_string(n)); ++n) found.stops.push_back(*stop);
+    return found;
+}
 
 class BlendEditorOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
@@ -148,11 +151,9 @@ protected:
         client_->moveTo(window_->x + 40, window_->y + window_->height - 40);
         client_->tapWith("Control_L", key);
     }
-    void undo() {
-        commandKey("z");
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    // A press at `from`, moved in steps to `to` with `keys` held, released there.
+    void undo() { commandKey("z"); }
+    // A press at `from`, moved in steps to `to` with `keys` held, released
+    // there, at a hand's pace.
     void dragWith(std::pair<int, int> from, std::pair<int, int> to, std::vector<const char*> keys = {}) {
         client_->moveTo(from.first, from.second);
         for (const char* key : keys) client_->keyDown(key);
@@ -169,99 +170,95 @@ protected:
         client_->moveTo(x, y);
         for (int i = 0; i < clicks; ++i) client_->click();
     }
-    std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
-        std::vector<Frame> added;
-        for (const Frame& f : client_->viewableWindows()) {
-            bool known = false;
-            for (const Frame& b : before)
-                known = known || (f.x == b.x && f.y == b.y && f.width == b.width && f.height == b.height);
-            if (!known) added.push_back(f);
-        }
-        return added;
+    const published_views::Views& views() const { return program_.views(); }
+    std::vector<int> windowNumbers() const {
+        std::vector<int> numbers;
+        for (const published_views::Window& w : views().windows()) numbers.push_back(w.number);
+        return numbers;
     }
-    // The sample: rows of the panel where red lies well left of blue and the
-    // quarter between them is a mix of red and green (the chips' row has the
-    // track there instead).
-    std::optional<Sample> findSample(const Frame& in) {
-        Picture p = client_->picture(in.x, in.y, in.width, in.height);
-        std::optional<Sample> found;
-        for (int y = p.y; y < p.y + p.height; ++y) {
-            int red = -1, blue = -1;
-            for (int x = p.x; x < p.x + p.width; ++x) {
-                if (red < 0 && isPureRed(p.at(x, y))) red = x;
-                if (isPureBlue(p.at(x, y))) blue = x;
-            }
-            if (red < 0 || blue - red < 150) continue;
-            std::uint32_t quarter = p.at(red + (blue - red) / 4, y);
-            if (((quarter >> 16) & 0xFF) < 90 || ((quarter >> 8) & 0xFF) < 60 || (quarter & 0xFF) > 60) continue;
-            if (!found) found = Sample{red - 1, blue + 1, y, y};
-            found->bottom = y;
-        }
-        return found;
+    bool windowShown(int number) const {
+        for (const published_views::Window& w : views().windows())
+            if (w.number == number) return true;
+        return false;
     }
-    // The context menu's item at `rowMiddle` (from the menu's top), chosen
-    // by pressing the right button at `at`, moving onto the row and releasing.
-    bool chooseFromBlendMenu(std::pair<int, int> at, int rowMiddle) {
-        // A click first, away from the stops, so that the editor's window has the keyboard again.
-        clickAt(at.first, at.second);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::vector<Frame> before = client_->viewableWindows();
-        std::optional<Frame> menu;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            if (attempt > 0) {
-                client_->release(3);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-            client_->moveTo(at.first + attempt, at.second);
-            client_->press(3);
-            waitFor(
-                [&] {
-                    for (const Frame& f : windowsBeyond(before))
-                        if (f.width >= 120 && f.height >= 150) menu = f;
-                    return menu.has_value();
-                },
-                5);
-        }
-        if (!menu) {
-            std::string error;
-            client_->saveScreenshot(
-                failureShotPath(), &error);
-            client_->release(3);
-            ADD_FAILURE() << "no context menu at three right presses";
-            return false;
-        }
-        waitFor([&] { return client_->pixel(menu->x + 40, menu->y + rowMiddle) == 0xFFFFFFu; }, 5);
-        client_->moveTo(menu->x + 30, menu->y + rowMiddle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        client_->moveTo(menu->x + 40, menu->y + rowMiddle);
-        client_->release(3);
-        return waitFor(
+    // The highlighted chip of the inspector's editor once it is `wanted`, else the last one read.
+    std::string highlightedStop(const std::string& wanted) {
+        std::string shown;
+        waitFor(
             [&] {
-                for (const Frame& f : client_->viewableWindows())
-                    if (f.x == menu->x && f.y == menu->y && f.width == menu->width) return false;
-                return true;
+                std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+                shown.clear();
+                if (panel)
+                    for (const published_views::Control& c : panel->window.controls)
+                        if (c.className == "KLTBlendEditor") shown = c.value;
+                return shown == wanted;
             },
             10);
+        return shown;
+    }
+    // The context menu's item `item` chosen by pressing the right button at
+    // `at`, moving onto the item once it shows and releasing there once it is lit.
+    bool chooseFromBlendMenu(std::pair<int, int> at, const std::string& item) {
+        // A click first, away from the stops, so that the editor's window has the keyboard again.
+        clickAt(at.first, at.second);
+        if (!views().waitUntil([&](const std::vector<published_views::Window>&) {
+                std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+                return panel && panel->window.key;
+            })) {
+            ADD_FAILURE() << "the inspector did not take the keyboard";
+            return false;
+        }
+        client_->press(3);
+        std::optional<Frame> row = published_views::waitForMenuItem(views(), item, 10);
+        if (!row) {
+            std::string error;
+            client_->saveScreenshot(failureShotPath(), &error);
+            client_->release(3);
+            ADD_FAILURE() << "no context menu with " << item;
+            return false;
+        }
+        const auto [x, y] = published_views::middle(*row);
+        client_->moveTo(x - 10, y);
+        client_->moveTo(x, y);
+        const bool lit = views().waitUntil([&](const std::vector<published_views::Window>& windows) {
+            for (const published_views::Window& w : windows)
+                for (const published_views::Control& c : w.controls)
+                    if (c.className == "MenuItemsView" && c.value == item) return true;
+            return false;
+        });
+        client_->release(3);
+        if (!lit) ADD_FAILURE() << item << " did not light under the pointer";
+        return lit && views().waitUntil(
+                          [](const std::vector<published_views::Window>& windows) {
+                              return !published_views::menuShows(windows);
+                          },
+                          10);
     }
     // The Edit menu's first item (Undo), chosen with the mouse from the menu bar.
     bool chooseFirstItemOfEditMenu() {
-        std::vector<Frame> before = client_->viewableWindows();
-        clickAt(151, 10);
-        std::optional<Frame> menu;
-        if (!waitFor(
-                [&] {
-                    for (const Frame& f : windowsBeyond(before))
-                        if (f.y <= 30 && f.height >= 100) menu = f;
-                    return menu.has_value();
-                },
-                10)) {
+        std::optional<Frame> edit = views().waitForPart("", "MenuBarView", "Edit");
+        if (!edit) {
+            ADD_FAILURE() << "no Edit in the menu bar";
+            return false;
+        }
+        published_views::clickIn(*client_, *edit);
+        std::optional<Frame> first;
+        if (!views().waitUntil([&](const std::vector<published_views::Window>& windows) {
+                for (const published_views::Window& w : windows)
+                    for (const published_views::Control& c : w.controls)
+                        if (c.className == "MenuItemsView" && !c.parts.empty()) {
+                            first = c.parts.front().frame;
+                            return true;
+                        }
+                return false;
+            }, 10)) {
             ADD_FAILURE() << "no Edit menu under the menu bar";
             return false;
         }
-        // The first row's middle, once the menu has drawn its items.
-        waitFor([&] { return client_->pixel(menu->x + menu->width - 8, menu->y + 14) == 0xFFFFFFu; }, 5);
-        clickAt(menu->x + 40, menu->y + 14);
-        return waitFor([&] { return !isShown(*menu); }, 10);
+        published_views::clickIn(*client_, *first);
+        return views().waitUntil(
+            [](const std::vector<published_views::Window>& windows) { return !published_views::menuShows(windows); },
+            10);
     }
     // The middle of the colour panel's magenta swatch.
     std::optional<std::pair<int, int>> findMagenta(const Frame& in) {
@@ -277,48 +274,38 @@ protected:
         if (spot.count < 40) return std::nullopt;
         return std::pair<int, int>{static_cast<int>(spot.x / spot.count), static_cast<int>(spot.y / spot.count)};
     }
-    bool isShown(const Frame& window) {
-        for (const Frame& f : client_->viewableWindows())
-            if (f.x == window.x && f.y == window.y && f.width == window.width && f.height == window.height) return true;
-        return false;
-    }
     // Beside the scratch folder, which goes at the end; named by process, since loaded runs go side by side.
     std::string failureShotPath() {
         return (scratch_.parent_path() / ("blend-editor-failure-" + std::to_string(getpid()) + "-" +
                                           std::to_string(++failures_) + ".png"))
             .string();
     }
-    std::optional<Frame> window_, panel_;
+    std::optional<Frame> window_;
     Spot green_;
     int failures_ = 0;
 };
 
 TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEditIsUndone) {
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : client_->viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window_ = f;
-            return window_.has_value();
-        },
-        60))
-        << "no document window appeared";
-    std::vector<Frame> beforePanel = client_->viewableWindows();
+    std::optional<published_views::Window> document = views().waitForWindow("Blends.qvdoc", 60);
+    ASSERT_TRUE(document) << "no document window appeared";
+    window_ = document->frame;
     // Typed once the document window has the keyboard: a window still coming up would take the keys.
-    ASSERT_TRUE(program_.views().waitForKeyWindow("")) << "no window of the program took the keyboard";
+    ASSERT_TRUE(views().waitForKeyWindow("Blends.qvdoc")) << "the document window did not take the keyboard";
     commandKey("a");
     commandKey("1");
+    ASSERT_TRUE(inspector_panes::choosePane(*client_, views(), "Style")) << "the panel offered no Style pane";
+    std::optional<Sample> sample;
     waitFor(
         [&] {
-            for (const Frame& f : windowsBeyond(beforePanel))
-                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
-            return panel_.has_value();
+            std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+            if (panel)
+                for (const published_views::Control& c : panel->window.controls)
+                    if (c.className == "KLTBlendEditor") sample = sampleOf(c);
+            return sample && sample->stops.size() == 3;
         },
-        20);
-    ASSERT_TRUE(panel_) << "Window > Inspector showed no panel";
-    std::optional<Sample> sample;
-    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style"))
-        waitFor([&] { return (sample = findSample(*(panel_ = inspector_panes::panelNow(*client_, *panel_)))).has_value(); }, 10);
+        10);
     ASSERT_TRUE(sample) << "the Style inspector showed no blend editor";
+    ASSERT_EQ(sample->stops.size(), 3u) << "the blend editor shows no chip for each of the three stops";
     ASSERT_GT(sample->right - sample->left, 180);
     if (!waitFor([&] { return (green_ = onPage(isPureGreen)).count > 50; }, 10)) {
         std::string error;
@@ -345,9 +332,10 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     // The keyboard: a click highlights the red chip (the dragged green one
     // kept the highlight, which a click would take away), Tab the green one,
     // the arrows move it, Delete removes it.
-    clickAt(sample->xOf(0), sample->chipY());
+    clickAt(sample->stop(0).first, sample->stop(0).second);
+    EXPECT_EQ(highlightedStop("Stop 1"), "Stop 1") << "a click on the red chip did not highlight it";
     client_->tap("Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(highlightedStop("Stop 2"), "Stop 2") << "Tab did not highlight the green chip";
     for (int i = 0; i < 8; ++i) client_->tap("Right");
     EXPECT_TRUE(pageBecomes(isPureGreen, [&](const Spot& s) { return s.x > green_.x + 8; }, "the arrow keys"));
     client_->tap("BackSpace");
@@ -355,7 +343,7 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
     for (int i = 0; i < 9; ++i) undo();
     EXPECT_TRUE(greenBack("Undo brings the stop back to its place"));
     // A chip's colour dragged onto the sample becomes a new stop there.
-    dragWith({sample->xOf(1), sample->chipY()}, {sample->xOf(0.2), sample->middleY()});
+    dragWith(sample->stop(2), {sample->xOf(0.2), sample->middleY()});
     EXPECT_TRUE(pageBecomes(isPureBlue, [&](const Spot& s) { return s.x < blue.x - 30; }, "a dropped colour"));
     undo();
     EXPECT_TRUE(pageBecomes(isPureBlue, [&](const Spot& s) { return std::fabs(s.x - blue.x) < 4; },
@@ -363,8 +351,10 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
 
     // The angle dial: a click on its left side turns the blend, moving the page's red.
     const Spot red = onPage(isPureRed);
-    std::pair<int, int> dial = sample->inPane(60, 50);
-    clickAt(dial.first - 30, dial.second);
+    std::optional<Frame> dial = inspector_panes::paneControl(views(), "KLTCircularSlider");
+    ASSERT_TRUE(dial) << "the blend pane shows no angle dial";
+    const auto [dialX, dialY] = published_views::middle(*dial);
+    clickAt(dialX - 30, dialY);
     EXPECT_TRUE(pageBecomes(isPureRed, [&](const Spot& s) { return std::hypot(s.x - red.x, s.y - red.y) > 20; },
                             "the angle dial"));
     undo();
@@ -372,26 +362,29 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
                             "Undo after the dial"));
 
     // Expand: a copy four times as wide over the inspector.
-    std::vector<Frame> beforeExpand = client_->viewableWindows();
-    ASSERT_TRUE(chooseFromBlendMenu({sample->xOf(0.25), sample->middleY()}, blendMenuExpandRow));
+    const std::vector<int> beforeExpand = windowNumbers();
+    ASSERT_TRUE(chooseFromBlendMenu({sample->xOf(0.25), sample->middleY()}, "Expand"));
     // The copy grows to its size in steps: wait for its window to keep one
     // frame for half a second, with a wide sample in it.
-    std::optional<Frame> popUp;
+    std::optional<published_views::Window> popUp;
     std::optional<Sample> big;
     const int inspectorWidth = sample->right - sample->left;
-    auto sameFrame = [](const std::optional<Frame>& a, const std::optional<Frame>& b) {
-        return a && b && a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+    auto sameFrame = [](const std::optional<published_views::Window>& a, const std::optional<published_views::Window>& b) {
+        return a && b && a->frame.x == b->frame.x && a->frame.y == b->frame.y && a->frame.width == b->frame.width &&
+               a->frame.height == b->frame.height;
     };
     int steadyPolls = 0;
     bool expanded = waitFor(
         [&] {
-            std::optional<Frame> now;
-            for (const Frame& f : windowsBeyond(beforeExpand))
-                if (f.width >= 3 * inspectorWidth && f.height < 120) now = f;
+            std::optional<published_views::Window> now;
+            big.reset();
+            for (const published_views::Window& w : views().windows())
+                if (std::find(beforeExpand.begin(), beforeExpand.end(), w.number) == beforeExpand.end())
+                    for (const published_views::Control& c : w.controls)
+                        if (c.className == "KLTBlendEditor") now = w, big = sampleOf(c);
             steadyPolls = sameFrame(now, popUp) ? steadyPolls + 1 : 0;
             popUp = now;
-            big = popUp ? findSample(*popUp) : std::nullopt;
-            return steadyPolls >= 10 && big && big->right - big->left > 2 * inspectorWidth;
+            return steadyPolls >= 10 && big && big->right - big->left > 2 * inspectorWidth && big->stops.size() == 3;
         },
         15);
     if (!expanded) {
@@ -399,19 +392,22 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
         client_->saveScreenshot(failureShotPath(), &error);
     }
     ASSERT_TRUE(expanded) << "Expand showed no copy with a sample twice as wide as the inspector's: "
-                          << (popUp ? "a window " + std::to_string(popUp->width) + " wide, " : "no window, ")
+                          << (popUp ? "a window " + std::to_string(popUp->frame.width) + " wide, " : "no window, ")
                           << (big ? "a sample " + std::to_string(big->right - big->left) + " wide" : "no sample");
+    EXPECT_GE(popUp->frame.width, 3 * inspectorWidth) << "the copy is not four times as wide";
 
     // A double-click on the copy's green chip brings the colour panel up beside the copy.
-    std::vector<Frame> beforeColours = client_->viewableWindows();
-    clickAt(big->xOf(0.5), big->chipY(), 2);
+    const std::vector<int> beforeColours = windowNumbers();
+    clickAt(big->stop(1).first, big->stop(1).second, 2);
     std::optional<Frame> colours;
     std::optional<std::pair<int, int>> magenta;
     bool panelUp = waitFor(
         [&] {
             colours.reset();
-            for (const Frame& f : windowsBeyond(beforeColours))
-                if (f.width >= 200 && f.width < 400 && f.height >= 300) colours = f;
+            for (const published_views::Window& w : views().windows())
+                if (std::find(beforeColours.begin(), beforeColours.end(), w.number) == beforeColours.end() &&
+                    !w.controls.empty())
+                    colours = w.frame;
             magenta = colours ? findMagenta(*colours) : std::nullopt;
             return magenta.has_value();
         },
@@ -421,23 +417,22 @@ TEST_F(BlendEditorOnTheDisplay, ALinearBlendIsEditedByMouseAndKeyboardAndEachEdi
         client_->saveScreenshot(failureShotPath(), &error);
     }
     ASSERT_TRUE(panelUp) << "a double-click on a chip of the copy showed no colour panel";
-    EXPECT_FALSE(overlap(*colours, *popUp)) << "the colour panel at " << colours->x << ", " << colours->y
-                                            << " covers the copy at " << popUp->x << ", " << popUp->y;
+    EXPECT_FALSE(overlap(*colours, popUp->frame)) << "the colour panel at " << colours->x << ", " << colours->y
+                                                  << " covers the copy at " << popUp->frame.x << ", " << popUp->frame.y;
 
     // Magenta chosen in the panel: the stop and the page's rectangle take it, and the copy stays open.
     clickAt(magenta->first, magenta->second);
     EXPECT_TRUE(pageBecomes(isPureMagenta, [](const Spot& s) { return s.count > 50; }, "the colour panel's choice"));
     EXPECT_TRUE(pageBecomes(isPureGreen, [](const Spot& s) { return s.count == 0; }, "the recoloured stop"));
-    EXPECT_TRUE(isShown(*popUp)) << "choosing in the colour panel closed the copy";
+    EXPECT_TRUE(windowShown(popUp->number)) << "choosing in the colour panel closed the copy";
     std::string error;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const char* shot = std::getenv("QUIVERA_BLEND_SHOT");
     EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "blend-colour-panel.png").string(), &error))
         << error;
 
     // The keyboard stayed with the copy: Escape closes it.
     client_->tap("Escape");
-    EXPECT_TRUE(waitFor([&] { return !isShown(*popUp); }, 10)) << "Escape left the expanded copy open";
+    EXPECT_TRUE(waitFor([&] { return !windowShown(popUp->number); }, 10)) << "Escape left the expanded copy open";
     // The colour was one step of the document's undo, taken from the Edit
     // menu: the display drops a key pressed in the first moments after the
     // copy's window goes.

@@ -6,6 +6,7 @@
 // The document saved afterwards holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -63,13 +64,23 @@ void typeIntoField(xvfb::Client& client, const std::string& text) {
     }
 }
 
-// Panes lie below the panel's button row; points are from the panel's top left.
-struct InspectorPanePoint {
-    int x, y;
-};
-constexpr InspectorPanePoint widthField{78, 163}, dialLeftEdge{99, 209}, toBackButton{37, 261};
-constexpr InspectorPanePoint maximumSwitch{170, 149}, bevelCell{133, 180};
-constexpr InspectorPanePoint evenOddCell{200, 175};
+// The document as Command-S writes it next: read once its contents file is
+// written again after `before`, within `seconds`; nothing if it never is.
+ns::Ref<ZNRDocument> metricsSavedAfter(const fs::path& document, fs::file_time_type before, double seconds = 20) {
+    ns::Ref<ZNRDocument> saved;
+    xvfb::waitFor(
+        [&] {
+            std::error_code unread;
+            if (fs::last_write_time(document / "Contents.archive", unread) == before || unread) return false;
+            ns::Ref<ZNRDocument> read = ns::make<ZNRDocument>();
+            std::string error;
+            if (!ZNRDocumentPackage::read(read.get(), document.string(), &error)) return false;
+            saved = read;
+            return true;
+        },
+        seconds);
+    return saved;
+}
 
 TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     DocumentOnDisplay run;
@@ -78,85 +89,120 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     xvfb::Client& client = *run.client;
     const fs::path& home = run.home;
     Program& program = run.program;
+    const published_views::Views& views = program.views();
     const fs::path& document = run.document;
     std::string& error = run.error;
-    std::optional<Frame>&window = run.window, &panel = run.panel;
-    auto look = [&] { return run.look(); };
+    std::optional<Frame>& window = run.window;
     std::vector<xvfb::ColourBox> blue, orange;
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
-            if (!look()) return false;
+            if (!run.look()) return false;
             blue = xvfb::colourBoxes(client, *window, metricsBlue);
             orange = xvfb::colourBoxes(client, *window, metricsOrange);
             return !blue.empty() && !orange.empty();
         },
         60))
         << "no document window with the blue and orange rectangles appeared";
-    auto clickPane = [&](InspectorPanePoint p) { run.clickAt(panel->x + p.x, panel->y + p.y); };
+    // The pane's control named `name` (tools/published_views.h), once it shows.
+    auto paneControl = [&](const char* name) {
+        std::optional<Frame> found = inspector_panes::paneControl(views, name);
+        EXPECT_TRUE(found.has_value()) << "the pane shows no " << name;
+        return found;
+    };
+    auto clickInPane = [&](const char* name) {
+        if (std::optional<Frame> found = paneControl(name)) published_views::clickIn(client, *found);
+    };
+    // The value the pane's control `name` shows once it is `wanted`, else the last one read.
+    auto paneValue = [&](const char* name, const std::string& wanted) {
+        std::string value;
+        xvfb::waitFor(
+            [&] {
+                std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+                value.clear();
+                if (panel)
+                    for (const published_views::Control& control : panel->window.controls)
+                        if (control.isNamed(name)) {
+                            value = control.value;
+                            break;
+                        }
+                return value == wanted;
+            },
+            10);
+        return value;
+    };
     auto choosePane = [&](const char* name) {
-        EXPECT_TRUE(inspector_panes::choosePaneNamed(client, *panel, name))
-            << "no pane " << name << "; the panel shows " << inspector_panes::panelTitle(client, *panel);
-        run.settle();
-        look();
+        ASSERT_TRUE(inspector_panes::choosePane(client, views, name)) << "the panel offered no " << name << " pane";
     };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
-        EXPECT_TRUE(client.saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+        ASSERT_TRUE(panel.has_value());
+        const Frame& f = panel->window.frame;
+        EXPECT_TRUE(client.saveScreenshot(path, f.x, f.y, f.width, f.height, &error)) << error;
     };
 
     // The blue rectangle by a click in its middle, then Window > Inspector (Command-1).
     run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    run.settle();
-    choosePane("Metrics");
+    ASSERT_NO_FATAL_FAILURE(choosePane("Metrics"));
     shoot("QUIVERA_METRICS_SHOT", "metrics-pane.png");
 
     // Width typed and committed with Tab; the dial clicked at its left edge (90 degrees);
     // the rectangle sent to the back.
-    clickPane(widthField);
+    clickInPane("setWidth:");
     client.tapWith("Control_L", "a");
     typeIntoField(client, "200 pt");
     client.tap("Tab");
-    run.settle();
-    clickPane(dialLeftEdge);
-    run.settle();
-    clickPane(toBackButton);
-    run.settle();
+    std::optional<Frame> dial = paneControl("setRotation:");
+    ASSERT_TRUE(dial.has_value());
+    // The dial's ring is as wide as the control is high, around its middle; a
+    // point just inside its left edge is 90 degrees.
+    const auto [dialX, dialY] = published_views::middle(*dial);
+    run.clickAt(dialX - dial->height / 2 + 4, dialY);
+    EXPECT_EQ(paneValue("setRotation:", "90"), "90") << "the click at the dial's left edge did not turn it to 90 degrees";
+    std::optional<Frame> toBack = paneControl("To Back");
+    ASSERT_TRUE(toBack.has_value());
+    published_views::clickIn(client, *toBack);
     shoot("QUIVERA_METRICS_EDITED_SHOT", "metrics-edited.png");
 
     // The attribute pane: the maximum-radius switch, then bevelled corners.
-    choosePane("Attribute");
+    ASSERT_NO_FATAL_FAILURE(choosePane("Attribute"));
     shoot("QUIVERA_ATTRIBUTE_SHOT", "attribute-pane.png");
-    clickPane(maximumSwitch);
-    run.settle();
-    clickPane(bevelCell);
-    run.settle();
+    clickInPane("Maximum");
+    EXPECT_EQ(paneValue("Maximum", "1"), "1") << "the Maximum switch did not come on";
+    std::optional<Frame> bevel = inspector_panes::panePart(views, "setCornerType:", "Bevel");
+    ASSERT_TRUE(bevel.has_value()) << "the attribute pane shows no Bevel corners";
+    published_views::clickIn(client, *bevel);
+    EXPECT_EQ(paneValue("setCornerType:", "Bevel"), "Bevel") << "the corners did not become bevelled";
 
     // The matrix: a click selects it, and its pane takes the even-odd rule.
     run.clickAt((orange[0].left + orange[0].right) / 2, (orange[0].top + orange[0].bottom) / 2);
-    run.settle();
-    look();
-    choosePane("Matrix");
-    clickPane(evenOddCell);
-    run.settle();
+    ASSERT_NO_FATAL_FAILURE(choosePane("Matrix"));
+    std::optional<Frame> evenOdd = inspector_panes::panePart(views, "setWinding:", "Even-odd");
+    ASSERT_TRUE(evenOdd.has_value()) << "the matrix pane shows no Even-odd rule";
+    published_views::clickIn(client, *evenOdd);
+    EXPECT_EQ(paneValue("setWinding:", "Even-odd"), "Even-odd") << "the matrix did not take the even-odd rule";
     shoot("QUIVERA_MATRIX_SHOT", "matrix-pane.png");
-    // Below the smaller matrix pane nothing of the metrics pane's stacking buttons stays.
-    EXPECT_TRUE(xvfb::near(client.pixel(panel->x + toBackButton.x, panel->y + toBackButton.y),
-                           client.pixel(panel->x + 4, panel->y + 300), 8))
+    // Below the smaller matrix pane nothing of the metrics pane's stacking
+    // buttons stays: where To Back was shows the panel's own grey.
+    std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+    ASSERT_TRUE(panel.has_value());
+    const auto [backX, backY] = published_views::middle(*toBack);
+    EXPECT_TRUE(xvfb::near(client.pixel(backX, backY), client.pixel(panel->window.frame.x + 4, backY), 8))
         << "the last pane's drawing stayed under the new one";
     // Edit > Undo takes the rule back; Edit > Redo makes it again.
     client.tapWith("Control_L", "z");
-    run.settle();
+    EXPECT_EQ(paneValue("setWinding:", "Non-zero"), "Non-zero") << "Undo did not take the even-odd rule back";
     client.keyDown("Shift_L");
     client.tapWith("Control_L", "z");
     client.keyUp("Shift_L");
-    run.settle();
+    EXPECT_EQ(paneValue("setWinding:", "Even-odd"), "Even-odd") << "Redo did not make the even-odd rule again";
 
+    std::error_code unread;
+    const fs::file_time_type before = fs::last_write_time(document / "Contents.archive", unread);
     client.tapWith("Control_L", "s");
-    run.settle();
-    ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
-    ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), document.string(), &error)) << error;
+    ns::Ref<ZNRDocument> saved = metricsSavedAfter(document, before);
+    ASSERT_TRUE(saved) << "Command-S did not save the document";
     ZNRLayer* layer = saved->pageAtIndex(0)->userLayers().front().get();
     ASSERT_EQ(layer->numberOfGraphics(), 3u);
     auto* sentBack = ns::dynamicCast<ZNRRectangle>(layer->graphicAtIndex(0));
@@ -170,7 +216,7 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
     EXPECT_EQ(matrix->winding(), ns::EvenOddWindingRule);
 
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -11,10 +11,12 @@
 #include "ProgramOnDisplay.h"
 #include "ScreenReading.h"
 #include "ToolBoxOnDisplay.h"
+#include "tools/published_views.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNROrientatedShape.h"
 #include "QuiveraEngine/graphics/ZNROval.h"
+#include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
@@ -60,6 +62,7 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
     std::string paneTitle;
 
     xvfb::Client& client() { return *run.client; }
+    const published_views::Views& views() { return run.program.views(); }
     void clickAt(int x, int y) {
         client().moveTo(x, y);
         client().click();
@@ -67,14 +70,11 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
     void withControl(const char* key) {
         client().tapWith("Control_L", key);
     }
-    static void settle() { xvfb::waitFor([] { return false; }, 0.6); }
     // Window > Inspector (Control-1), then the pane titled `title` by its button.
     bool showPane(const std::string& title) {
         withControl("1");
-        if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
-        settle();
         paneTitle = title;
-        return inspector_panes::choosePaneNamed(client(), *run.panel, title);
+        return inspector_panes::choosePane(client(), views(), title);
     }
     // The panel by its title, the pane's: the panel keeps the size of the
     // largest pane shown in it and may have grown upwards, so it is not told
@@ -86,28 +86,65 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
             }))
             run.panel = titled;
     }
-    // The boxes of `colour` in the pane, below the panel's row of pane buttons
-    // (whose chosen button is lit in the colour of a selected row).
-    std::vector<xvfb::ColourBox> inPanel(std::uint32_t colour) {
-        lookAtPanel();
-        if (!run.panel) return {};
-        const Frame pane{run.panel->x, run.panel->y + 64, run.panel->width, run.panel->height - 64};
-        return xvfb::colourBoxes(client(), pane, colour, 6);
+    // The pane's control named `name` (tools/published_views.h) once it shows.
+    std::optional<published_views::Control> paneControl(const std::string& name, double seconds = 10) {
+        std::optional<published_views::Control> found;
+        xvfb::waitFor(
+            [&] {
+                found.reset();
+                if (std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views()))
+                    for (const published_views::Control& control : panel->window.controls)
+                        if (control.isNamed(name)) return (found = control).has_value();
+                return false;
+            },
+            seconds);
+        return found;
+    }
+    // What the pane's control `name` shows once it is `wanted`, else the last one read.
+    std::string paneValue(const std::string& name, const std::string& wanted, double seconds = 10) {
+        std::string value;
+        xvfb::waitFor(
+            [&] {
+                std::optional<published_views::Control> control = paneControl(name, 0);
+                value = control ? control->value : "";
+                return value == wanted;
+            },
+            seconds);
+        return value;
+    }
+    // The boxes of `colour` inside the pane's control `name`.
+    std::vector<xvfb::ColourBox> inControl(const std::string& name, std::uint32_t colour) {
+        std::optional<published_views::Control> control = paneControl(name, 0);
+        return control ? xvfb::colourBoxes(client(), control->frame, colour, 6) : std::vector<xvfb::ColourBox>{};
     }
     void shoot(const char* variable, const char* name, bool wholeScreen = false) {
         std::string path = morphShotPath(variable, run.home, name), error;
+        lookAtPanel();
         bool saved = wholeScreen ? client().saveScreenshot(path, &error)
                                  : client().saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width,
                                                            run.panel->height, &error);
         EXPECT_TRUE(saved) << error;
     }
+    // Command-S, and the document read back once its contents file is written again.
     ns::Ref<ZNRDocument> saved() {
+        std::error_code unread;
+        const fs::path contents = run.document / "Contents.archive";
+        const fs::file_time_type before = fs::last_write_time(contents, unread);
         withControl("s");
-        settle();
-        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-        std::string error;
-        EXPECT_TRUE(ZNRDocumentPackage::read(document.get(), run.document.string(), &error)) << error;
-        return document;
+        ns::Ref<ZNRDocument> document;
+        xvfb::waitFor(
+            [&] {
+                std::error_code unwritten;
+                if (fs::last_write_time(contents, unwritten) == before || unwritten) return false;
+                ns::Ref<ZNRDocument> read = ns::make<ZNRDocument>();
+                std::string error;
+                if (!ZNRDocumentPackage::read(read.get(), run.document.string(), &error)) return false;
+                document = read;
+                return true;
+            },
+            20);
+        EXPECT_TRUE(document) << "Command-S did not save the document";
+        return document ? document : ns::make<ZNRDocument>();
     }
 };
 
@@ -117,33 +154,35 @@ TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalB
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client(), window, palette));
 
-    // The rectangle cell of the tool box, then a drag on the page.
-    clickAt(palette->x + palette->width / 2, palette->y + rectangleCellRow() * 30 + 15);
-    settle();
+    // The tool box's Rectangle cell, then a drag on the page.
+    const std::string rectangleName = ns::metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->graphicName();
+    std::optional<Frame> rectangleCell = views().waitForPart("", "QVToolBoxMatrix", rectangleName);
+    ASSERT_TRUE(rectangleCell.has_value()) << "the tool box shows no " << rectangleName << " cell";
+    published_views::clickIn(client(), *rectangleCell);
     const int left = window->x + 200, top = window->y + 200;
-    client().moveTo(left, top);
-    client().press(1);
-    for (int step = 1; step <= 10; ++step) client().moveTo(left + step * 20, top + step * 12);
-    client().release(1);
-    settle();
+    published_views::drag(client(), {left, top}, {left + 200, top + 120});
 
     ASSERT_TRUE(showPane("Morph Inspector")) << "Window > Inspector offered no Morph pane for the rectangle";
-    settle();
+    // The family's table, its rows named by their kinds, the rectangle's chosen.
+    const std::string table = "KLTKeyDownTableView";
+    ASSERT_EQ(paneValue(table, rectangleName), rectangleName) << "the rectangle's own row is not the one chosen";
+    ASSERT_TRUE(xvfb::waitFor([&] { return inControl(table, morphSelectedRow).size() == 1; }, 10))
+        << "the rectangle's row is not drawn chosen";
     shoot("QUIVERA_MORPH_SHOT", "morph-pane.png");
-    std::vector<xvfb::ColourBox> rows = inPanel(morphSelectedRow);
-    ASSERT_EQ(rows.size(), 1u) << "the rectangle's own row is not the one selected";
-    const xvfb::ColourBox rectangleRow = rows[0];
-    const int pitch = rectangleRow.bottom - rectangleRow.top + 3;
+    const std::string ovalName = ns::metaclassCast<ZNRGraphic>(ZNROval::classObject())->graphicName();
+    std::optional<Frame> ovalRow = inspector_panes::panePart(views(), table, ovalName);
+    ASSERT_TRUE(ovalRow.has_value()) << "the Morph pane lists no " << ovalName;
 
-    // The row above the rectangle's is the oval's: a click morphs. On the
-    // way the selection is empty for a moment and the panel changes panes
-    // twice; from the first change on, it is never drawn with a larger empty
-    // band than the pane leaves in it now (an empty box, or the pane in a
-    // panel still as tall as another pane made it).
+    // A click on the oval's row morphs. On the way the selection is empty
+    // for a moment and the panel changes panes twice; from the first change
+    // on, it is never drawn with a larger empty band than the pane leaves in
+    // it now (an empty box, or the pane in a panel still as tall as another
+    // pane made it).
+    lookAtPanel();
     const int bandBefore = morphPanelGreyBand(
         client().picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height));
     const std::uint64_t beforeMorph = pictureFingerprint(client(), *run.panel);
-    clickAt((rectangleRow.left + rectangleRow.right) / 2, (rectangleRow.top + rectangleRow.bottom) / 2 - pitch);
+    published_views::clickIn(client(), *ovalRow);
     ASSERT_TRUE(xvfb::waitFor(
         [&] {
             lookAtPanel();
@@ -151,6 +190,7 @@ TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalB
         },
         10))
         << "the panel did not change after the click";
+    // The band is watched for the time the change takes on a loaded machine.
     int emptyBand = 0;
     xvfb::waitFor(
         [&] {
@@ -162,32 +202,18 @@ TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalB
         },
         1.5);
     EXPECT_LT(emptyBand, bandBefore + 20) << "the panel was drawn with an empty band while it changed panes";
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            rows = inPanel(morphSelectedRow);
-            return rows.size() == 1 && rows[0].top < rectangleRow.top - pitch / 2;
-        },
-        10))
-        << "the click did not morph the rectangle into the row above";
-    // Edit > Undo turns the oval back into the rectangle, whose row is selected again.
+    ASSERT_EQ(paneValue(table, ovalName), ovalName) << "the click did not morph the rectangle into the oval";
+    // Edit > Undo turns the oval back into the rectangle, whose row is chosen again.
     withControl("z");
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            rows = inPanel(morphSelectedRow);
-            return rows.size() == 1 && std::abs(rows[0].top - rectangleRow.top) <= 2;
-        },
-        10))
-        << "Undo did not bring the rectangle back";
+    ASSERT_EQ(paneValue(table, rectangleName), rectangleName) << "Undo did not bring the rectangle back";
 
     // From the keyboard: Tab to the list, Up to the oval, Return.
     client().tap("Tab");
     client().tap("Up");
-    settle();
+    ASSERT_EQ(paneValue(table, ovalName), ovalName) << "Up did not reach the oval's row";
     client().tap("Return");
-    settle();
-    rows = inPanel(morphSelectedRow);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_LT(rows[0].top, rectangleRow.top - pitch / 2) << "Return did not morph into the row Up chose";
+    EXPECT_TRUE(xvfb::waitFor([&] { return inControl(table, morphSelectedRow).size() == 1; }, 10));
+    EXPECT_EQ(paneValue(table, ovalName), ovalName) << "Return did not morph into the row Up chose";
     shoot("QUIVERA_MORPHED_SHOT", "morph-pane-over-oval.png", true);
 
     ns::Ref<ZNRDocument> document = saved();
@@ -195,7 +221,7 @@ TEST_F(MorphAndOrientationOnDisplay, TheMorphPaneTurnsADrawnRectangleIntoAnOvalB
     ASSERT_EQ(layer->numberOfGraphics(), 1u);
     EXPECT_TRUE(ns::dynamicCast<ZNROval>(layer->graphicAtIndex(0))) << "the saved shape is no oval";
     EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleByMouseAndKeyboard) {
@@ -218,49 +244,41 @@ TEST_F(MorphAndOrientationOnDisplay, TheOrientationPaneTurnsAnArrowOfTheSampleBy
         60))
         << "the arrow sample showed no arrow that takes the four sides";
     clickAt((arrows[0].left + arrows[0].right) / 2, (arrows[0].top + arrows[0].bottom) / 2);
-    settle();
     ASSERT_TRUE(showPane("Shape Orientation Inspector")) << "Window > Inspector offered no Shape Orientation pane";
-    settle();
+    // The directions, each cell named by its direction; the arrow's, Right, chosen.
+    const std::string directions = "setOrientation:";
+    ASSERT_EQ(paneValue(directions, "Right"), "Right") << "the pane does not show the arrow's direction";
 
-    // Tab puts the ring on the arrow's direction, Right, the middle row's last cell.
+    // Tab puts the ring on the arrow's direction.
     client().tap("Tab");
-    std::vector<xvfb::ColourBox> ring;
-    ASSERT_TRUE(xvfb::waitFor([&] { return !(ring = inPanel(orientationRing)).empty(); }, 10))
+    ASSERT_TRUE(xvfb::waitFor([&] { return !inControl(directions, orientationRing).empty(); }, 10))
         << "Tab did not reach the directions";
     shoot("QUIVERA_ORIENTATION_SHOT", "orientation-pane.png");
-    const int cell = 37, rightX = (ring.front().left + ring.back().right) / 2,
-              middleY = (ring.front().top + ring.front().bottom) / 2;
-    // The saved arrow's direction once it is `expected` (saving again while
-    // the program is still taking the step), else the last one read.
-    auto sidesArrow = [&](int expected) -> int {
+    // The saved arrow's direction.
+    auto sidesArrow = [&]() -> int {
         int last = -1;
-        xvfb::waitFor(
-            [&] {
-                last = -1;
-                ns::Ref<ZNRDocument> document = saved();
-                for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
-                    if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
-                        arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
-                        last = arrow->orientation();
-                return last == expected;
-            },
-            10);
+        ns::Ref<ZNRDocument> document = saved();
+        for (const auto& graphic : document->pageAtIndex(0)->allGraphics())
+            if (auto* arrow = ns::dynamicCast<ZNROrientatedShape>(graphic.get());
+                arrow && arrow->allowedOrientations() == ZNRShapeOrientationSidesMask)
+                last = arrow->orientation();
         return last;
     };
 
     // The keyboard: Left passes over the dimmed centre to the left cell, Space chooses it.
     client().tap("Left");
-    settle();
     client().tap("space");
-    settle();
-    EXPECT_EQ(sidesArrow(ZNRShapeOrientationLeft), ZNRShapeOrientationLeft) << "Left and Space did not turn the arrow left";
-    // A click on the top cell (first row, middle column) turns the arrow up.
-    clickAt(rightX - cell, middleY - cell);
-    settle();
+    EXPECT_EQ(paneValue(directions, "Left"), "Left") << "Left and Space did not choose the left cell";
+    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationLeft) << "Left and Space did not turn the arrow left";
+    // A click on the top cell turns the arrow up.
+    std::optional<Frame> top = inspector_panes::panePart(views(), directions, "Top");
+    ASSERT_TRUE(top.has_value()) << "the pane shows no Top direction";
+    published_views::clickIn(client(), *top);
+    EXPECT_EQ(paneValue(directions, "Top"), "Top") << "a click on the top cell did not choose it";
     shoot("QUIVERA_ORIENTATION_TURNED_SHOT", "orientation-turned.png", true);
-    EXPECT_EQ(sidesArrow(ZNRShapeOrientationTop), ZNRShapeOrientationTop) << "a click on the top cell did not turn the arrow up";
+    EXPECT_EQ(sidesArrow(), ZNRShapeOrientationTop) << "a click on the top cell did not turn the arrow up";
     EXPECT_TRUE(run.program.quitWithoutSaving(client()).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -101,8 +101,9 @@ protected:
                    (scratchPrefix_ + std::to_string(getpid()));
         ASSERT_TRUE(launchWithInspectors(program_, scratch_, server_.name(), opened_));
     }
+    // The program ends before its copy and home go: still running, it may write there.
     void TearDown() override {
-        if (!scratch_.empty()) fs::remove_all(scratch_);
+        if (!scratch_.empty()) program_.endAndRemove(scratch_);
     }
 
     xvfb::Server server_;

@@ -4,6 +4,7 @@
 // marker turns the rectangle about it.
 #include "ProgramOnDisplay.h"
 #include "ToolBoxOnDisplay.h"
+#include "tools/published_views.h"
 
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
@@ -28,7 +29,6 @@ using namespace ns;
 namespace {
 
 constexpr int rotateScreenWidth = 1280, rotateScreenHeight = 800;
-constexpr int paletteCellSize = 30;
 
 bool drawnOverPage(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0xC0 || ((p >> 8) & 0xFF) < 0xC0 || (p & 0xFF) < 0xC0;
@@ -57,11 +57,11 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     std::optional<Frame> window, palette;
     ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(client, window, palette));
 
-    // A wide, low rectangle, drawn with its cell and a drag.
-    const int row = rectangleCellRow();
-    ASSERT_LT((row + 1) * paletteCellSize, palette->height) << "the palette has no cell " << row;
-    client.moveTo(palette->x + palette->width / 2, palette->y + row * paletteCellSize + paletteCellSize / 2);
-    client.click();
+    // A wide, low rectangle, drawn with its cell (named by its tool tip, the graphic's name) and a drag.
+    const std::string rectangleName = metaclassCast<ZNRGraphic>(ZNRRectangle::classObject())->graphicName();
+    std::optional<Frame> cell = program.views().waitForPart("", "QVToolBoxMatrix", rectangleName);
+    ASSERT_TRUE(cell.has_value()) << "the tool box shows no " << rectangleName << " cell";
+    published_views::clickIn(client, *cell);
     const int left = window->x + 140, top = window->y + 200, right = window->x + 340, bottom = window->y + 240;
     client.moveTo(left, top);
     client.press(1);
@@ -113,5 +113,5 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     std::string after = std::getenv("QUIVERA_ROTATE_AFTER_SHOT") ? std::getenv("QUIVERA_ROTATE_AFTER_SHOT")
                                                                  : (home / "rotate-after.png").string();
     EXPECT_TRUE(client.saveScreenshot(after, &error)) << error;
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

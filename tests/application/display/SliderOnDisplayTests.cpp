@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -98,25 +97,32 @@ std::optional<SliderValues> knobValues(const Picture& picture, const SliderBezel
     return SliderValues{-1 + 2 * (knobX - travel.x) / travel.length, 1 - 2 * (knobY - travel.y) / travel.length};
 }
 
-bool sameFrame(const Frame& a, const Frame& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 class SliderOnTheDisplay : public program_with_inspectors::OnTheDisplay {
 protected:
     SliderOnTheDisplay() : OnTheDisplay("slider-on-display-") {}
 
-    // The windows shown now that were not in `before`.
-    std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
-        std::vector<Frame> added;
-        for (const Frame& f : client_->viewableWindows()) {
-            bool known = false;
-            for (const Frame& b : before) known = known || sameFrame(f, b);
-            if (!known) added.push_back(f);
-        }
-        return added;
-    }
+    const published_views::Views& views() const { return program_.views(); }
     Picture pictureOf(const Frame& f) { return client_->picture(f.x, f.y, f.width, f.height); }
+    // The numbers of the windows shown now.
+    std::vector<int> windowNumbers() const {
+        std::vector<int> numbers;
+        for (const published_views::Window& w : views().windows()) numbers.push_back(w.number);
+        return numbers;
+    }
+    // A window shown now that was not among `before` and holds a two-axis slider.
+    std::optional<published_views::Window> newSliderWindow(const std::vector<int>& before) const {
+        for (const published_views::Window& w : views().windows())
+            if (std::find(before.begin(), before.end(), w.number) == before.end() &&
+                std::any_of(w.controls.begin(), w.controls.end(),
+                            [](const published_views::Control& c) { return c.className == "KLT2DSlider"; }))
+                return w;
+        return std::nullopt;
+    }
+    bool windowShown(int number) const {
+        for (const published_views::Window& w : views().windows())
+            if (w.number == number) return true;
+        return false;
+    }
     std::optional<SliderValues> valuesShown(const SliderBezel& bezel) {
         return knobValues(client_->picture(bezel.x, bezel.y, bezel.side, bezel.side), bezel);
     }
@@ -138,6 +144,7 @@ protected:
         }
         return shows;
     }
+    // A press at `from` and a move to `to` at a hand's pace, the button still held.
     void dragAcross(std::pair<int, int> from, std::pair<int, int> to) {
         client_->moveTo(from.first, from.second);
         client_->press(1);
@@ -147,149 +154,90 @@ protected:
                             from.second + (to.second - from.second) * step / 5);
         }
     }
-    // The context menu's row `row` (0 Center, 2 Expand or Contract, after
-    // the separator) chosen by pressing the right button over the slider,
-    // moving onto the row and releasing there. (A quick click would leave the
+    // The context menu's item `item` ("Center", "Expand") chosen by pressing
+    // the right button over the slider, moving onto the item once it shows
+    // and releasing there once it is lit. (A quick click would leave the
     // menu open only when the program takes the release within a moment of
     // showing the menu, which a busy machine does not promise.)
-    bool chooseFromSliderMenu(const SliderBezel& bezel, int row) {
-        std::vector<Frame> before = client_->viewableWindows();
-        std::optional<Frame> menu;
-        // A right press now and then shows no menu in the running program:
-        // the person presses again.
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
-            if (attempt > 0) {
-                client_->release(3);
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                ++pressesRetried_;
-            }
-            client_->moveTo(bezel.x + bezel.side / 2 + attempt, bezel.y + bezel.side / 2);
-            client_->press(3);
-            waitFor(
-                [&] {
-                    for (const Frame& f : windowsBeyond(before))
-                        if (f.width >= 120 && f.height == 4 + 20 + 8 + 20 + 4) menu = f;
-                    return menu.has_value();
-                },
-                5);
-        }
-        if (!menu) {
+    bool chooseFromSliderMenu(const SliderBezel& bezel, const std::string& item) {
+        client_->moveTo(bezel.x + bezel.side / 2, bezel.y + bezel.side / 2);
+        client_->press(3);
+        std::optional<Frame> row = published_views::waitForMenuItem(views(), item, 10);
+        if (!row) {
             client_->release(3);
-            ADD_FAILURE() << "no context menu at three right presses";
+            ADD_FAILURE() << "no context menu with " << item << " on the slider";
             return false;
         }
-        int rowMiddle = row == 0 ? 4 + 10 : 4 + 20 + 8 + 10;
-        // The row is drawn white before it can be chosen.
-        waitFor([&] { return client_->pixel(menu->x + 40, menu->y + rowMiddle) == 0xFFFFFFu; }, 5);
-        client_->moveTo(menu->x + 30, menu->y + rowMiddle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        client_->moveTo(menu->x + 40, menu->y + rowMiddle);
+        const auto [x, y] = published_views::middle(*row);
+        client_->moveTo(x - 10, y);
+        client_->moveTo(x, y);
+        const bool lit = views().waitUntil([&](const std::vector<published_views::Window>& windows) {
+            for (const published_views::Window& w : windows)
+                for (const published_views::Control& c : w.controls)
+                    if (c.className == "MenuItemsView" && c.value == item) return true;
+            return false;
+        });
         client_->release(3);
-        bool closed = waitFor(
-            [&] {
-                for (const Frame& f : client_->viewableWindows())
-                    if (sameFrame(f, *menu)) return false;
-                return true;
-            },
+        if (!lit) ADD_FAILURE() << item << " did not light under the pointer";
+        bool closed = views().waitUntil(
+            [](const std::vector<published_views::Window>& windows) { return !published_views::menuShows(windows); },
             10);
         if (!closed) ADD_FAILURE() << "the context menu stayed open";
-        return closed;
+        return lit && closed;
     }
     // Expand from the context menu: the pop-up window that grows out of the
     // slider to four times its size plus its border, around the same middle.
-    // `before` is left holding the windows shown before it.
-    std::optional<Frame> expand(const SliderBezel& bezel, std::vector<Frame>& before) {
-        before = client_->viewableWindows();
-        if (!chooseFromSliderMenu(bezel, 2)) return std::nullopt;
+    std::optional<published_views::Window> expand(const SliderBezel& bezel) {
+        const std::vector<int> before = windowNumbers();
+        if (!chooseFromSliderMenu(bezel, "Expand")) return std::nullopt;
         int slider = bezel.side + 8, grown = 4 * slider + 16;
-        std::optional<Frame> popUp;
+        std::optional<published_views::Window> popUp;
         // The window may reach its size a moment before its place: it is
         // watched until it stands around the slider.
         auto around = [&](const Frame& f) {
-            return std::abs(f.x + grown / 2.0 - (bezel.x + bezel.side / 2.0)) <= 1.5 &&
+            return f.width == grown && f.height == grown &&
+                   std::abs(f.x + grown / 2.0 - (bezel.x + bezel.side / 2.0)) <= 1.5 &&
                    std::abs(f.y + grown / 2.0 - (bezel.y + bezel.side / 2.0)) <= 1.5;
         };
-        waitFor(
-            [&] {
-                for (const Frame& f : windowsBeyond(before))
-                    if (f.width == grown && f.height == grown) popUp = f;
-                return popUp && around(*popUp);
-            },
-            10);
+        waitFor([&] { return (popUp = newSliderWindow(before)) && around(popUp->frame); }, 10);
         if (!popUp) {
-            std::string shown;
-            for (const Frame& f : windowsBeyond(before))
-                shown += " " + std::to_string(f.width) + " x " + std::to_string(f.height);
-            ADD_FAILURE() << "after Expand, new windows:" << shown;
+            ADD_FAILURE() << "Expand showed no new window with a slider";
             std::string error;
             client_->saveScreenshot((scratch_.parent_path() / "slider-expand-failure.png").string(), &error);
+            return std::nullopt;
         }
-        if (popUp) {
-            EXPECT_NEAR(popUp->x + grown / 2.0, bezel.x + bezel.side / 2.0, 1.5) << "grown around the slider";
-            EXPECT_NEAR(popUp->y + grown / 2.0, bezel.y + bezel.side / 2.0, 1.5);
-        }
+        EXPECT_EQ(popUp->frame.width, grown) << "four times the slider's size";
+        EXPECT_EQ(popUp->frame.height, grown);
+        EXPECT_NEAR(popUp->frame.x + grown / 2.0, bezel.x + bezel.side / 2.0, 1.5) << "grown around the slider";
+        EXPECT_NEAR(popUp->frame.y + grown / 2.0, bezel.y + bezel.side / 2.0, 1.5);
         return popUp;
     }
-    // Whether the pop-up, shrinking inside its frame as it closes, is gone.
-    bool popUpGone(const std::vector<Frame>& before, const Frame& popUp) {
-        for (const Frame& f : windowsBeyond(before))
-            if (f.x >= popUp.x && f.y >= popUp.y && f.x + f.width <= popUp.x + popUp.width &&
-                f.y + f.height <= popUp.y + popUp.height)
-                return false;
-        return true;
-    }
-
-    int pressesRetried_ = 0;
 };
 
 TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndExpandedAndItsCopyCloses) {
     // The document window, then Edit > Select All and Window > Inspector (Command-A, Command-1, typed with Control).
-    std::optional<Frame> window, panel;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : client_->viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window = f;
-            return window.has_value();
-        },
-        60))
-        << "no document window appeared";
-    std::vector<Frame> beforePanel = client_->viewableWindows();
-    client_->moveTo(window->x + window->width / 2, window->y + window->height / 2);
+    std::optional<published_views::Window> document = views().waitForWindow("Rectangle.qvdoc", 60);
+    ASSERT_TRUE(document) << "no document window appeared";
+    const Frame window = document->frame;
+    client_->moveTo(window.x + window.width / 2, window.y + window.height / 2);
+    ASSERT_TRUE(views().waitForKeyWindow("Rectangle.qvdoc")) << "the document window did not take the keyboard";
     client_->keyDown("Control_L");
     client_->tap("a");
     client_->tap("1");
     client_->keyUp("Control_L");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforePanel))
-                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel = f;
-            return panel.has_value();
-        },
-        20))
-        << "Window > Inspector showed no panel";
 
-    // The Shape inspector's button (its blue icon) shows its pane and the slider in it.
-    std::optional<std::pair<int, int>> icon;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            Picture buttons = client_->picture(panel->x, panel->y, panel->width, 100);
-            for (int y = buttons.y; y < buttons.y + buttons.height && !icon; ++y)
-                for (int x = buttons.x; x < buttons.x + buttons.width && !icon; ++x)
-                    if (xvfb::near(buttons.at(x, y), 0x5A8CDC, 6)) icon = {x + 4, y + 4};
-            return icon.has_value();
-        },
-        10))
-        << "no Shape inspector button in the panel";
-    client_->moveTo(icon->first, icon->second);
-    client_->click();
+    // The Shape inspector's button shows its pane and the slider in it.
+    ASSERT_TRUE(inspector_panes::choosePane(*client_, views(), "Shape")) << "no Shape inspector button in the panel";
+    std::optional<Frame> control = inspector_panes::paneControl(views(), "KLT2DSlider");
+    ASSERT_TRUE(control) << "the Shape inspector showed no two-axis slider";
     std::optional<SliderBezel> bezel;
     ASSERT_TRUE(waitFor(
         [&] {
-            bezel = findSliderBezel(pictureOf(*panel), 40, 120);
+            bezel = findSliderBezel(pictureOf(*control), 40, 120);
             return bezel.has_value();
         },
         10))
-        << "the Shape inspector showed no two-axis slider";
+        << "the two-axis slider drew no bezel";
     ASSERT_TRUE(showsValues(*bezel, {0, 0})) << "a new slider's knob is in the middle";
 
     // The knob dragged to three quarters across and a quarter up.
@@ -299,23 +247,21 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
 
     // Ten steps of the wheel away from the person raise y by a fiftieth of the range each.
     client_->moveTo(bezel->x + bezel->side / 2, bezel->y + bezel->side / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int step = 0; step < 10; ++step) client_->click(4);
     EXPECT_TRUE(showsValues(*bezel, {0.5, -0.3})) << "the wheel moves the knob up";
 
     // Center from the context menu.
-    ASSERT_TRUE(chooseFromSliderMenu(*bezel, 0)) << "no context menu, or it stayed open";
+    ASSERT_TRUE(chooseFromSliderMenu(*bezel, "Center")) << "no context menu, or it stayed open";
     EXPECT_TRUE(showsValues(*bezel, {0, 0}, 0.03)) << "Center puts the knob in the middle";
 
     // Expand: a copy four times larger in a pop-up window, its knob in the middle too.
-    std::vector<Frame> beforePopUp;
-    std::optional<Frame> popUp = expand(*bezel, beforePopUp);
+    std::optional<published_views::Window> popUp = expand(*bezel);
     ASSERT_TRUE(popUp) << "Expand opened no pop-up of four times the slider's size";
     std::optional<SliderBezel> copy;
     ASSERT_TRUE(waitFor(
         [&] {
             // The copy fills the pop-up inside its 8-point border, its bezel inside its ticks.
-            copy = findSliderBezel(pictureOf(*popUp), popUp->width - 24, popUp->width - 24);
+            copy = findSliderBezel(pictureOf(popUp->frame), popUp->frame.width - 24, popUp->frame.width - 24);
             return copy.has_value();
         },
         5))
@@ -323,10 +269,14 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     EXPECT_TRUE(showsValues(*copy, {0, 0}, 0.03));
 
     // The copy dragged, the button held while the value tip shows beside the knob: the screenshot.
-    std::vector<Frame> beforeTip = client_->viewableWindows();
+    const std::vector<int> beforeTip = windowNumbers();
+    auto tipWindow = [&]() -> std::optional<Frame> {
+        for (const published_views::Window& w : views().windows())
+            if (std::find(beforeTip.begin(), beforeTip.end(), w.number) == beforeTip.end()) return w.frame;
+        return std::nullopt;
+    };
     SliderValues dragged{0.5, 0.4};
     dragAcross(sliderPointFor(*copy, {0, 0}), sliderPointFor(*copy, dragged));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::optional<Frame> tip;
     // Beside the knob, to its right, without covering it. A busy program may
     // still be placing the tip for where the knob was during the drag, so the
@@ -336,13 +286,7 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
         return f.x > knobX + sliderKnobSide / 2 && f.x < knobX + 3 * sliderKnobSide &&
                std::abs(f.y + f.height / 2.0 - knobY) <= 2 * sliderKnobSide;
     };
-    waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforeTip))
-                if (f.height < 40 && f.width < 200) tip = f;
-            return tip && besideTheKnob(*tip);
-        },
-        5);
+    waitFor([&] { return (tip = tipWindow()) && besideTheKnob(*tip); }, 5);
     EXPECT_TRUE(tip) << "no value tip while the copy's knob is dragged";
     if (tip) {
         EXPECT_GT(tip->x, knobX + sliderKnobSide / 2);
@@ -351,37 +295,50 @@ TEST_F(SliderOnTheDisplay, TheShapeInspectorsSliderIsDraggedScrolledCentredAndEx
     }
     if (const char* shot = std::getenv("QUIVERA_SLIDER_SHOT")) {
         std::string error;
-        EXPECT_TRUE(client_->saveScreenshot(shot, popUp->x - 40, popUp->y - 40, popUp->width + 80,
-                                            popUp->height + 80, &error))
-            << error;
+        const Frame& f = popUp->frame;
+        EXPECT_TRUE(client_->saveScreenshot(shot, f.x - 40, f.y - 40, f.width + 80, f.height + 80, &error)) << error;
     }
     client_->release(1);
-    EXPECT_TRUE(waitFor([&] { return windowsBeyond(beforeTip).empty(); }, 5)) << "the tip stays after the release";
+    EXPECT_TRUE(waitFor([&] { return !tipWindow(); }, 5)) << "the tip stays after the release";
     EXPECT_TRUE(showsValues(*copy, dragged, 0.03)) << "the copy's knob follows the drag";
 
-    // Escape closes the copy. The tip, gone, gives the keyboard back a moment
-    // later, and a key typed before then reaches no window: type it again.
-    bool closed = false;
-    for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
-        client_->tap("Escape");
-        closed = waitFor([&] { return popUpGone(beforePopUp, *popUp); }, 1);
-    }
-    EXPECT_TRUE(closed) << "Escape left the expanded slider open";
+    // Escape closes the copy, typed once the copy has the keyboard back from the tip.
+    EXPECT_TRUE(views().waitUntil([&](const std::vector<published_views::Window>& windows) {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const published_views::Window& w) { return w.number == popUp->number && w.key; });
+    }, 10)) << "the copy did not take the keyboard back after the tip";
+    client_->tap("Escape");
+    EXPECT_TRUE(waitFor([&] { return !windowShown(popUp->number); }, 10)) << "Escape left the expanded slider open";
 
-    // Expanded again, a click on the panel's Document button closes the copy
-    // and still reaches the button: the panel shows the document's inspector,
-    // without the slider.
-    popUp = expand(*bezel, beforePopUp);
+    // Expanded again, a click on another of the panel's buttons (the first
+    // one shown beside the chosen Shape) closes the copy and still reaches
+    // the button: the panel shows that inspector, without the slider.
+    popUp = expand(*bezel);
     ASSERT_TRUE(popUp) << "Expand a second time opened no pop-up";
-    int documentX = panel->x + 20, documentY = panel->y + 12;
-    ASSERT_TRUE(documentX < popUp->x || documentY < popUp->y) << "the pop-up covers the Document button";
-    client_->moveTo(documentX, documentY);
+    std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+    ASSERT_TRUE(panel);
+    std::optional<published_views::Part> other;
+    for (const published_views::Part& button : panel->row.parts)
+        if (!other && !inspector_panes::namesPane("Shape", button.name)) other = button;
+    ASSERT_TRUE(other) << "the panel shows no button besides the Shape inspector's";
+    const auto [otherX, otherY] = published_views::middle(other->frame);
+    const Frame& grown = popUp->frame;
+    ASSERT_FALSE(otherX >= grown.x && otherX < grown.x + grown.width && otherY >= grown.y &&
+                 otherY < grown.y + grown.height)
+        << "the pop-up covers the " << other->name << " button";
+    client_->moveTo(otherX, otherY);
     client_->click();
-    EXPECT_TRUE(waitFor([&] { return popUpGone(beforePopUp, *popUp); }, 5)) << "a click elsewhere left the expanded slider open";
-    EXPECT_TRUE(waitFor([&] { return !findSliderBezel(pictureOf(*panel), 40, 120); }, 5))
-        << "the click that closed the pop-up did not reach the Document button";
+    EXPECT_TRUE(waitFor([&] { return !windowShown(popUp->number); }, 5)) << "a click elsewhere left the expanded slider open";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            std::optional<inspector_panes::PublishedPanel> now = inspector_panes::publishedPanel(views());
+            return now && now->row.value == other->name &&
+                   std::none_of(now->window.controls.begin(), now->window.controls.end(),
+                                [](const published_views::Control& c) { return c.className == "KLT2DSlider"; });
+        },
+        5))
+        << "the click that closed the pop-up did not reach the " << other->name << " button";
 
-    if (pressesRetried_ > 0) std::printf("right presses that showed no context menu: %d\n", pressesRetried_);
     client_->tapWith("Control_L", "q");
     EXPECT_TRUE(program_.waitForExit(30).has_value()) << "the program did not quit";
 }

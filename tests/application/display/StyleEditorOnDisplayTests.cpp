@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -80,8 +81,8 @@ protected:
     struct Bar {
         int left, right, middle;
     };
-    std::optional<Bar> widthBar() {
-        Picture p = client_->picture(panel_->x, panel_->y, panel_->width, panel_->height);
+    std::optional<Bar> widthBar(const Frame& slider) {
+        Picture p = client_->picture(slider.x, slider.y, slider.width, slider.height);
         std::optional<Bar> bar;
         for (int y = p.y; y < p.y + p.height; ++y) {
             int first = -1, last = -1;
@@ -94,95 +95,86 @@ protected:
         }
         return bar;
     }
-    // The chosen dash's sample in the dash pop-up: the longest black run below the width slider.
-    std::optional<std::pair<int, int>> dashSample(int belowY) {
-        Picture p = client_->picture(panel_->x, panel_->y, panel_->width, panel_->height);
-        std::optional<std::pair<int, int>> best;
-        int bestRun = 40;
-        for (int y = belowY; y < p.y + p.height; ++y)
-            for (int x = p.x, run = 0; x < p.x + p.width; ++x) {
-                run = xvfb::near(p.at(x, y), 0x000000, 0x50) ? run + 1 : 0;
-                if (run > bestRun) bestRun = run, best = std::make_pair(x - run / 2, y);
-            }
-        return best;
+    // The pane's control named `name` (tools/published_views.h), once it shows.
+    std::optional<Frame> paneControl(const char* name) {
+        std::optional<Frame> found = inspector_panes::paneControl(program_.views(), name);
+        EXPECT_TRUE(found.has_value()) << "the pane shows no " << name;
+        return found;
     }
-    std::vector<Frame> windowsBeyond(const std::vector<Frame>& before) {
-        std::vector<Frame> added;
-        for (const Frame& f : client_->viewableWindows()) {
-            bool known = false;
-            for (const Frame& b : before)
-                known = known || (f.x == b.x && f.y == b.y && f.width == b.width && f.height == b.height);
-            if (!known) added.push_back(f);
-        }
-        return added;
+    // The text the field editor shows inside `slider`, once it edits there.
+    std::optional<std::string> editedText(const Frame& slider, double seconds = 10) {
+        std::optional<std::string> text;
+        waitFor(
+            [&] {
+                text.reset();
+                if (std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(program_.views()))
+                    for (const published_views::Control& c : panel->window.controls)
+                        if (c.className == "NSTextView" && c.frame.x >= slider.x &&
+                            c.frame.x + c.frame.width <= slider.x + slider.width + 2 && c.frame.y >= slider.y - 2 &&
+                            c.frame.y + c.frame.height <= slider.y + slider.height + 2)
+                            text = c.value;
+                return text.has_value();
+            },
+            seconds);
+        return text;
+    }
+    // A double-click on the slider's printed value, then `keys` typed into
+    // its editor once it edits and Return once the editor shows them.
+    void typeWidth(const Frame& slider, const Bar& bar, const std::vector<const char*>& keys, const std::string& shown) {
+        client_->moveTo(bar.right - 10, bar.middle);
+        client_->click();
+        client_->click();
+        ASSERT_TRUE(editedText(slider)) << "a double-click on the width did not edit it";
+        client_->tap("BackSpace");
+        for (const char* key : keys) client_->tap(key);
+        EXPECT_TRUE(waitFor([&] { return editedText(slider, 0) == shown; }, 10))
+            << "the width's editor shows " << editedText(slider, 0).value_or("nothing") << ", not " << shown;
+        client_->tap("Return");
     }
 
     std::optional<Frame> window_, panel_;
 };
 
 TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUndone) {
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : client_->viewableWindows())
-                if (f.width >= 400 && f.height >= 400) window_ = f;
-            return window_.has_value();
-        },
-        60))
-        << "no document window appeared";
-    std::vector<Frame> beforePanel = client_->viewableWindows();
+    const published_views::Views& views = program_.views();
+    std::optional<published_views::Window> document = views.waitForWindow("Stroked.qvdoc", 60);
+    ASSERT_TRUE(document) << "no document window appeared";
+    window_ = document->frame;
+    ASSERT_TRUE(views.waitForKeyWindow("Stroked.qvdoc")) << "the document window did not take the keyboard";
     commandKey("a");
     commandKey("1");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforePanel))
-                if (f.width >= 250 && f.width < 400 && f.height >= 300) panel_ = f;
-            return panel_.has_value();
-        },
-        20))
+    std::optional<inspector_panes::PublishedPanel> shown;
+    ASSERT_TRUE(waitFor([&] { return (shown = inspector_panes::publishedPanel(views)).has_value(); }, 20))
         << "Window > Inspector showed no panel";
     {
         // Shown for the first time, the panel's information line already names the selection.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         std::string error;
         const char* firstShot = std::getenv("QUIVERA_INSPECTOR_FIRST_SHOT");
         EXPECT_TRUE(client_->saveScreenshot(firstShot ? firstShot : (scratch_ / "inspector-first.png").string(), &error))
             << error;
     }
 
+    ASSERT_TRUE(inspector_panes::choosePane(*client_, views, "Style")) << "the panel offered no Style pane";
+    panel_ = inspector_panes::publishedPanel(views)->window.frame;
+    std::optional<Frame> slider = paneControl("KLTLineWidthSlider");
+    ASSERT_TRUE(slider) << "the Style inspector showed no line-width slider";
     std::optional<Bar> bar;
-    if (inspector_panes::choosePaneNamed(*client_, *panel_, "Style")) {
-        panel_ = inspector_panes::panelNow(*client_, *panel_);
-        waitFor([&] { return (bar = widthBar()).has_value(); }, 10);
-    }
-    if (!bar) {
+    if (!waitFor([&] { return (bar = widthBar(*slider)).has_value(); }, 10)) {
         std::string error;
         client_->saveScreenshot((scratch_.parent_path() / "style-editor-failure.png").string(), &error);
-        FAIL() << "the Style inspector showed no line-width slider";
+        FAIL() << "the line-width slider drew no bar";
     }
     const int thin = redPixels();
     ASSERT_GT(thin, 100) << "the stroked rectangle is drawn beside the panel";
 
     // The mouse: the knob dragged from near the left end to the right end widens the stroke as it goes.
-    client_->moveTo(bar->left + 6, bar->middle);
-    client_->press(1);
-    for (int step = 1; step <= 8; ++step) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        client_->moveTo(bar->left + 6 + (bar->right + 4 - bar->left - 6) * step / 8, bar->middle);
-    }
-    client_->release(1);
+    published_views::drag(*client_, {bar->left + 6, bar->middle}, {bar->right + 4, bar->middle});
     EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 4; }, "dragging the width slider widens the stroke"));
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts the width back"));
 
     // The keyboard: a double-click on the printed value, a width typed and Return.
-    client_->moveTo(bar->right - 10, bar->middle);
-    client_->click();
-    client_->click();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    client_->tap("BackSpace");
-    client_->tap("6");
-
-    client_->tap("Return");
+    ASSERT_NO_FATAL_FAILURE(typeWidth(*slider, *bar, {"6"}, "6"));
     EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 2; }, "a typed width widens the stroke"));
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts it back again"));
@@ -190,73 +182,50 @@ TEST_F(StyleEditorOnTheDisplay, TheStrokeIsWidenedTypedAndDashedAndEachEditIsUnd
     // A width in another unit: "3 mm" is 8.5 points, wider than the 4 points drawn, and far
     // short of the slider's end, where 3 inches would put it. The stroke's edges are drawn
     // smoothed, so its pure red grows in whole pixels.
-    auto typeWidth = [&](const std::vector<const char*>& keys) {
-        client_->moveTo(bar->right - 10, bar->middle);
-        client_->click();
-        client_->click();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client_->tap("BackSpace");
-        for (const char* key : keys) client_->tap(key);
-        client_->tap("Return");
-    };
-    typeWidth({"3", "space", "m", "m"});
+    ASSERT_NO_FATAL_FAILURE(typeWidth(*slider, *bar, {"3", "space", "m", "m"}, "3 mm"));
     EXPECT_TRUE(redBecomes([&](int red) { return red > thin * 6 / 5 && red < thin * 4; }, "3 mm widens the stroke a little"));
     commandKey("z");
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "Undo puts the 4 points back"));
 
     // Text that is no measurement: the sheet on the document's window says so, OK puts it away.
-    std::vector<Frame> beforeSheet = client_->viewableWindows();
-    typeWidth({"l", "o", "t", "s"});
-    std::optional<Frame> sheet;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforeSheet))
-                if (f.width >= 200 && f.height >= 80) sheet = f;
-            return sheet.has_value();
-        },
-        10))
-        << "no invalid-measurement sheet";
+    ASSERT_NO_FATAL_FAILURE(typeWidth(*slider, *bar, {"l", "o", "t", "s"}, "lots"));
+    std::optional<published_views::Window> sheet = views.waitForKeyWindowHolding("OK", 10);
+    EXPECT_TRUE(sheet) << "no invalid-measurement sheet";
     if (sheet) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::string error;
         const char* sheetShot = std::getenv("QUIVERA_MEASUREMENT_SHOT");
         EXPECT_TRUE(client_->saveScreenshot(sheetShot ? sheetShot : (scratch_ / "measurement-sheet.png").string(), &error))
             << error;
-        auto sheetShown = [&] {
-            for (const Frame& f : client_->viewableWindows())
-                if (f.x == sheet->x && f.y == sheet->y && f.width == sheet->width && f.height == sheet->height) return true;
-            return false;
-        };
-        // OK is the sheet's one button, at its lower right.
-        client_->moveTo(sheet->x + sheet->width - 45, sheet->y + sheet->height - 22);
-        client_->click();
-        EXPECT_TRUE(waitFor([&] { return !sheetShown(); }, 10)) << "OK left the sheet up";
+        std::optional<Frame> ok = views.waitForControl(sheet->title, "OK");
+        ASSERT_TRUE(ok) << "the sheet shows no OK";
+        published_views::clickIn(*client_, *ok);
+        EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const published_views::Window& w) { return w.number == sheet->number; });
+        }, 10)) << "OK left the sheet up";
     }
     EXPECT_TRUE(redBecomes([&](int red) { return std::abs(red - thin) <= thin / 10; }, "refused text leaves the width"));
 
-    // The dash pop-up: opened by a press on its sample, a dash chosen by releasing on its row.
-    std::optional<std::pair<int, int>> sample;
-    ASSERT_TRUE(waitFor([&] { return (sample = dashSample(bar->middle + 15)).has_value(); }, 10)) << "no dash sample in the pane";
-    std::vector<Frame> beforeMenu = client_->viewableWindows();
-    client_->moveTo(sample->first, sample->second);
+    // The dash pop-up: opened by a press on it, a dash chosen by releasing on its item, named by its lengths.
+    std::optional<Frame> dashes = paneControl("setLineDash:");
+    ASSERT_TRUE(dashes) << "no dash pop-up in the pane";
+    const auto [dashX, dashY] = published_views::middle(*dashes);
+    client_->moveTo(dashX, dashY);
     client_->press(1);
-    std::optional<Frame> menu;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const Frame& f : windowsBeyond(beforeMenu))
-                if (f.height >= 8 * 20) menu = f;
-            return menu.has_value();
-        },
-        10))
-        << "the dash pop-up opened no menu";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::optional<Frame> dash = published_views::waitForMenuItem(views, "9 3", 10);
+    if (!dash) client_->release(1);
+    ASSERT_TRUE(dash) << "the dash pop-up opened no menu with the dash 9 3";
     std::string error;
     const char* shot = std::getenv("QUIVERA_STYLE_SHOT");
     EXPECT_TRUE(client_->saveScreenshot(shot ? shot : (scratch_ / "style-dash.png").string(), &error)) << error;
-    // The sixth row: the dash 9 3.
-    client_->moveTo(menu->x + 40, menu->y + 4 + 5 * 20 + 10);
+    // Onto the item and let go there, after the moment a hand rests on it
+    // (the menu tracks the pointer in a loop of its own and tells nothing
+    // of its lit item meanwhile).
+    const auto [itemX, itemY] = published_views::middle(*dash);
+    client_->moveTo(itemX - 2, itemY);
+    client_->moveTo(itemX, itemY);
+    client_->sync();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    client_->moveTo(menu->x + 42, menu->y + 4 + 5 * 20 + 10);
     client_->release(1);
     EXPECT_TRUE(redBecomes([&](int red) { return red < thin * 9 / 10; }, "a dash leaves gaps in the stroke"));
     commandKey("z");

@@ -3,7 +3,9 @@
 // origin), cut to what the ancestors show; hidden and scrolled-away views and
 // rows are left out.
 #include "appkit/Button.h"
+#include "appkit/ButtonCell.h"
 #include "appkit/ListView.h"
+#include "appkit/Matrix.h"
 #include "appkit/Menu.h"
 #include "appkit/MenuItem.h"
 #include "appkit/PublishedViews.h"
@@ -14,7 +16,9 @@
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
 #include "appkit/display/MenuBar.h"
+#include "foundation/runtime/Boxing.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Array.h"
 #include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +54,23 @@ class NamedRows : public ns::Object {
     }
 };
 NS_DEFINE_CLASS(NamedRows)
+
+// A grid of untitled cells that names its places itself, as the appearance palette does.
+class SelfNamedGrid : public ns::Matrix {
+    NS_OBJECT(SelfNamedGrid, ns::Matrix)
+    static void describeClass(ns::ClassBuilder<SelfNamedGrid>& b) { NS_METHODS(b, publishedParts); }
+    using ns::Matrix::Matrix;
+    ns::Ref<ns::Array> publishedParts() const {
+        auto parts = ns::make<ns::MutableArray>();
+        for (long column = 0; column < numberOfColumns(); ++column)
+            parts->addObject(ns::Array::with(std::vector<ns::Ref<ns::Object>>{
+                                                 ns::String::with("Cell " + std::to_string(column + 1)),
+                                                 ns::toObject(cellFrameAtRow(0, column))})
+                                 .get());
+        return parts;
+    }
+};
+NS_DEFINE_CLASS(SelfNamedGrid)
 
 class PublishedViewsDescription : public testing::Test {
 protected:
@@ -171,6 +192,23 @@ TEST_F(PublishedViewsDescription, NamesTheArrowsOfAScrollerWhileThereIsMoreToSho
     scroll->tile();
     text = ns::PublishedViews::describe({window});
     EXPECT_EQ(text.find("Right arrow"), std::string::npos) << "everything shows: " << text;
+}
+
+// A matrix that names its places itself is asked before its cells' titles,
+// which such a grid's swatches do not have.
+TEST_F(PublishedViewsDescription, AViewThatNamesItsPlacesIsAskedBeforeItsClass) {
+    ns::Ref<ns::Window> window = harness_.showWindow(ns::MakeRect(100, 200, 300, 200));
+    auto grid = ns::make<SelfNamedGrid>(ns::MakeRect(10, 10, 130, 40));
+    grid->setPrototype(ns::ButtonCell::textCell("").get());
+    grid->setCellSize({60, 40});
+    grid->setIntercellSpacing({10, 0});
+    grid->renewRows(1, 2);
+    window->contentView()->addSubview(grid.get());
+
+    const std::string text = ns::PublishedViews::describe({window});
+    // The second cell 70 points right of the first, 10 + 40 up from the content's bottom.
+    EXPECT_NE(text.find("part\tCell 1\t110 350 60 40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("part\tCell 2\t180 350 60 40\n"), std::string::npos) << text;
 }
 
 } // namespace
