@@ -1,5 +1,8 @@
-// The page's table cells named by what a person reads there: the column's
-// heading and the row the cell stands for.
+// The page's table columns and their cells named by what a person reads
+// there: the column's heading ("Title", "Title row", "Title end row"), or
+// where that does not tell it from the others (no heading, or the same one
+// as another's, as the "Header" of each column of a table drawn with the
+// tool box) its place counted from the left ("Column 1", "Column 1 header").
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "QuiveraEngine/graphics/ZNRTable.h"
@@ -9,6 +12,10 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/values/Array.h"
 #include "foundation/text/String.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,10 +43,17 @@ ns::Ref<ns::Array> ZNRPageView::publishedParts() const {
         for (const auto& graphic : layer->graphics()) {
             auto* table = ns::dynamicCast<ZNRTable>(graphic.get());
             if (!table) continue;
+            std::vector<std::string> headings;
             for (const auto& column : table->columns()) {
                 ns::AttributedString* heading = column->header()->attributedString();
-                const std::string title = heading ? heading->string() : std::string();
-                if (title.empty()) continue;
+                headings.push_back(heading ? heading->string() : std::string());
+            }
+            for (std::size_t index = 0; index < table->numberOfColumns(); ++index) {
+                ZNRTableColumn* column = table->columnAtIndex(index);
+                std::string title = headings[index];
+                if (title.empty() || std::count(headings.begin(), headings.end(), title) > 1)
+                    title = "Column " + std::to_string(index + 1);
+                add(title, column->convertRectToBase(column->bounds()));
                 std::vector<ZNRTableCell*> cells{column->header()};
                 for (int type : {ZNRTableColumnDataCellTypePrimary, ZNRTableColumnDataCellTypeBreak,
                                  ZNRTableColumnDataCellTypeEnd})

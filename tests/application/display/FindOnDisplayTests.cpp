@@ -16,10 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <unistd.h>
 
 using namespace ns;
 
@@ -40,16 +37,36 @@ int selectionColouredPixels(xvfb::Client& client, const Frame& window) {
 }
 
 // Edit > Find, Control standing for Command, typed once the document window
-// has the keyboard (the program may still be opening the document): the find
-// panel, or nothing.
-std::optional<Frame> openFindPanel(xvfb::Client& client, const Program& program, const Frame& window) {
-    client.moveTo(window.x + window.width / 2, window.y + window.height - 40);
-    if (!program.views().waitForKeyWindow("")) return std::nullopt;
+// `document` has the keyboard (the program may still be opening the
+// document), the pointer over its page: whether the find panel showed.
+bool openFindPanel(xvfb::Client& client, const Program& program, const std::string& document, const Frame& page) {
+    const auto [x, y] = published_views::middle(page);
+    client.moveTo(x, y);
+    if (!program.views().waitForKeyWindow(document)) return false;
     client.tapWith("Control_L", "f");
     client.sync();
-    std::optional<published_views::Window> panel = program.views().waitForWindow("Find");
-    if (!panel) return std::nullopt;
-    return panel->frame;
+    return program.views().waitForWindow("Find").has_value();
+}
+
+// Whether the find panel has the display's keyboard, within 10 seconds.
+bool findPanelHasTheKeyboard(xvfb::Client& client) {
+    return xvfb::waitFor(
+        [&] {
+            std::optional<xvfb::Client::Titled> focused = client.focusedTitledWindow();
+            return focused && focused->title == "Find";
+        },
+        10);
+}
+
+// The text the page's editor holds once it holds `text` (a found word is
+// selected in its box being edited), within 15 seconds.
+bool pageEditorHolds(const Program& program, const std::string& document, const std::string& text) {
+    return program.views().waitUntil(
+        [&](const std::vector<published_views::Window>&) {
+            std::optional<published_views::Control> editor = program.views().control(document, "ZNRMergeTokenTextEditView");
+            return editor && editor->value == text;
+        },
+        15);
 }
 
 void typeKeys(xvfb::Client& client, std::initializer_list<const char*> keys) {
@@ -86,51 +103,33 @@ TEST(FindOnTheDisplay, AWordTypedIntoTheFindPanelIsFoundAndSelectedInItsTextBox)
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               quietStart({documentPath.string()})));
-    std::optional<Frame> window = waitForDocumentWindow(client);
-    ASSERT_TRUE(window.has_value()) << "no document window appeared";
-    auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
+    const std::optional<published_views::Window> window = program.views().waitForWindow("Letters.qvdoc", 60);
+    const std::optional<Frame> page = program.views().waitForControl("Letters.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(window && page) << "no document window appeared";
+    auto selectedPixels = [&] { return selectionColouredPixels(client, window->frame); };
     const int before = selectedPixels();
 
-    std::optional<Frame> panel = openFindPanel(client, program, *window);
-    ASSERT_TRUE(panel) << "no find panel";
-    // The program places a window it has just shown a moment after it appears.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    // The Find field is the first white run as tall as a field from the
-    // top of the panel; a click in it also works.
-    std::optional<int> fieldTop;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            xvfb::Client::Picture column = client.picture(panel->x + 250, panel->y, 1, panel->height);
-            int run = 0;
-            for (int y = 0; y < panel->height && static_cast<std::size_t>(y) < column.pixels.size(); ++y) {
-                run = (column.pixels[static_cast<std::size_t>(y)] & 0xFFFFFF) == 0xFFFFFF ? run + 1 : 0;
-                if (run == 16) {
-                    fieldTop = panel->y + y - 15;
-                    return true;
-                }
-            }
-            return false;
-        },
-        10))
-        << "the find panel shows no field";
-    // Without a window manager the display's keyboard may stay with the
-    // document window through the panel's first click: a second click, a
-    // moment later, leaves it with the panel.
-    client.moveTo(panel->x + 250, *fieldTop + 6);
-    for (int click = 0; click < 2; ++click) {
-        client.click();
-        client.sync();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    }
+    ASSERT_TRUE(openFindPanel(client, program, "Letters.qvdoc", *page)) << "no find panel";
+    // The Find field is the panel's text field that finds (Return there is Next); a click in it also works.
+    std::optional<Frame> field;
+    ASSERT_TRUE(program.views().waitUntil([&](const std::vector<published_views::Window>&) {
+        for (const published_views::Control& c : program.views().controlsNamed("Find", "findNext:"))
+            if (c.className.find("TextField") != std::string::npos) return (field = c.frame).has_value();
+        return false;
+    })) << "the find panel shows no Find field";
+    published_views::clickIn(client, *field);
+    ASSERT_TRUE(findPanelHasTheKeyboard(client)) << "a click in the Find field left the keyboard elsewhere";
     typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});
 
+    EXPECT_TRUE(pageEditorHolds(program, "Letters.qvdoc", "Dear reader, the harvest came early"))
+        << "the text box holding the word is not being edited";
     int found = 0;
     EXPECT_TRUE(xvfb::waitFor([&] { return (found = selectedPixels()) > before + 150; }, 15))
         << "no word shows selected (" << found << " selection pixels)";
     std::string shot = std::getenv("QUIVERA_FIND_SHOT") ? std::getenv("QUIVERA_FIND_SHOT")
                                                         : (home / "find-word.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 // Command-F leaves the keyboard in the Find field: the word typed at once
@@ -162,21 +161,24 @@ TEST(FindOnTheDisplay, AWordTypedAtOnceIsFoundOnTheNextPageAndShown) {
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({documentPath.string()})));
-    std::optional<Frame> window = waitForDocumentWindow(client);
-    ASSERT_TRUE(window.has_value()) << "no document window appeared";
-    auto selectedPixels = [&] { return selectionColouredPixels(client, *window); };
+    const std::optional<published_views::Window> window = program.views().waitForWindow("Two Pages.qvdoc", 60);
+    const std::optional<Frame> page = program.views().waitForControl("Two Pages.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(window && page) << "no document window appeared";
+    auto selectedPixels = [&] { return selectionColouredPixels(client, window->frame); };
     const int before = selectedPixels();
 
-    std::optional<Frame> panel = openFindPanel(client, program, *window);
-    ASSERT_TRUE(panel) << "no find panel";
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(openFindPanel(client, program, "Two Pages.qvdoc", *page)) << "no find panel";
+    // No click: the panel took the keyboard as it opened.
+    ASSERT_TRUE(findPanelHasTheKeyboard(client)) << "Control-F left the keyboard elsewhere than in the find panel";
     typeKeys(client, {"h", "a", "r", "v", "e", "s", "t", "Return"});
 
+    EXPECT_TRUE(pageEditorHolds(program, "Two Pages.qvdoc", "Dear reader, the harvest came early"))
+        << "the text box holding the word on the second page is not being edited";
     int found = 0;
     EXPECT_TRUE(xvfb::waitFor([&] { return (found = selectedPixels()) > before + 150; }, 15))
         << "no word shows selected (" << found << " selection pixels)";
     std::string shot = std::getenv("QUIVERA_FIND_PAGES_SHOT") ? std::getenv("QUIVERA_FIND_PAGES_SHOT")
                                                               : (home / "find-next-page.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,33 +22,36 @@ constexpr std::uint32_t windowColour = 0xE8E8E8;
 using xvfb::near;
 using xvfb::waitFor;
 
-// Opens the menu under the bar's title `title` (an index from the left, or
-// from the right when negative) and chooses its item `downs` presses of Down
-// away (separators are skipped) from the keyboard.
-void chooseItem(xvfb::Client& client, int title, int downs) {
-    std::vector<std::pair<int, int>> titles = menuBarTitles(client, screenWidth);
-    ASSERT_GT(titles.size(), std::size_t(title < 0 ? -title : title));
-    auto [from, to] = titles[title < 0 ? titles.size() + title : std::size_t(title)];
-    client.moveTo((from + to) / 2, menuBarHeight / 2);
-    client.click();
-    // The menu's window opens below the bar.
-    ASSERT_TRUE(waitFor(
-        [&, from = from] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.y == menuBarHeight && f.x <= from && f.x + f.width > from) return true;
-            return false;
-        },
-        10))
-        << "no menu opened below the title at " << from;
+// Opens the menu under the bar's title `title` with a click and chooses its
+// item `item`, `downs` presses of Down away (separators and items that are
+// off are passed over), from the keyboard.
+void chooseItem(xvfb::Client& client, const published_views::Views& views, const std::string& title, int downs,
+                const std::string& item) {
+    std::optional<Frame> titled = views.waitForPart("", "MenuBarView", title);
+    ASSERT_TRUE(titled) << "no " << title << " menu in the menu bar";
+    published_views::clickIn(client, *titled);
+    ASSERT_TRUE(published_views::waitForMenuItem(views, item)) << "the " << title << " menu did not open";
     for (int i = 0; i < downs; ++i)
         client.tap("Down");
+    client.sync();
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.className == "MenuItemsView" && c.value == item) return true;
+        return false;
+    })) << downs << " presses of Down did not light " << item;
     client.tap("Return");
 }
 
-std::optional<Frame> windowOfSize(xvfb::Client& client, int minWidth, int maxWidth, int minHeight, int maxHeight) {
-    std::optional<Frame> found;
-    for (const Frame& f : client.viewableWindows())
-        if (f.width >= minWidth && f.width <= maxWidth && f.height >= minHeight && f.height <= maxHeight) found = f;
+// The window holding a control named `name`, once one shows.
+std::optional<published_views::Window> peripheryWindowHolding(const published_views::Views& views, const std::string& name) {
+    std::optional<published_views::Window> found;
+    views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.isNamed(name)) return (found = w).has_value();
+        return false;
+    });
     return found;
 }
 
@@ -67,27 +71,34 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     // Not a first launch (no welcome document); the inspector opens as usual
     // and the Debug menu stays.
     ASSERT_TRUE(program.start(server.name(), home, {"-LastUsedVersion", "1.0", "-QuiveraDebugMenu", "YES"}));
-    std::optional<Frame> inspector;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            inspector = windowOfSize(client, 150, 600, 150, 800);
-            return inspector && menuBarTitles(client, screenWidth).size() >= 8 &&
-                   near(client.pixel(inspector->x + 4, inspector->y + inspector->height - 4), windowColour);
-        },
-        60))
+    const published_views::Views& views = program.views();
+    std::optional<published_views::Window> inspectorWindow = peripheryWindowHolding(views, "chooseInspector:");
+    ASSERT_TRUE(inspectorWindow && views.waitForPart("", "MenuBarView", "Help", 60))
         << "no inspector panel and menu bar appeared";
+    const Frame inspector = inspectorWindow->frame;
+    ASSERT_TRUE(waitFor([&] { return near(client.pixel(inspector.x + 4, inspector.y + inspector.height - 4), windowColour); }, 20))
+        << "the inspector panel is not drawn";
+    // The splash panel, shown while launching, has gone.
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        return std::none_of(windows.begin(), windows.end(), [](const published_views::Window& w) {
+            return std::any_of(w.controls.begin(), w.controls.end(),
+                               [](const published_views::Control& c) { return c.value.starts_with("Version:"); });
+        });
+    }, 60)) << "the splash panel stayed";
 
     // Quivera > About Quivera: the information panel, centred, in front of
     // every window it overlaps, the inspector panel among them.
-    chooseItem(client, 0, 1);
-    std::optional<Frame> info;
-    auto infoPanel = [&] {
-        info.reset();
-        for (const Frame& f : client.viewableWindows())
-            if (f.width == 420 && f.height >= 250 && f.height < 300) info = f;
-        return info.has_value();
-    };
-    ASSERT_TRUE(waitFor(infoPanel, 20)) << "About showed no information panel";
+    ASSERT_NO_FATAL_FAILURE(chooseItem(client, views, "Quivera", 1, "About Quivera"));
+    std::optional<Frame> version, info;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.value.starts_with("Version:")) {
+                    version = c.frame;
+                    return (info = w.frame).has_value();
+                }
+        return false;
+    }, 20)) << "About showed no information panel";
     EXPECT_NEAR(info->x + info->width / 2, screenWidth / 2, 2);
     std::vector<Frame> stack = client.viewableWindows();
     bool behindAnother = false, seen = false;
@@ -96,12 +107,15 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
         if (f.x == info->x && f.y == info->y && f.width == info->width && f.height == info->height) seen = true;
     }
     EXPECT_FALSE(behindAnother) << "a window covers the information panel";
-    // Its version line is drawn: dark text in the band below the images.
-    int inked = 0;
-    for (int y = info->y + info->height - 90; y < info->y + info->height - 60; ++y)
-        for (int x = info->x + 20; x < info->x + 400; ++x)
-            inked += inkIsDark(client.pixel(x, y));
-    EXPECT_GT(inked, 30) << "no version text on the panel";
+    // Its version line is drawn.
+    auto versionInk = [&] {
+        int inked = 0;
+        for (int y = version->y; y < version->y + version->height; ++y)
+            for (int x = version->x; x < version->x + version->width; ++x)
+                inked += inkIsDark(client.pixel(x, y));
+        return inked;
+    };
+    EXPECT_TRUE(waitFor([&] { return versionInk() > 30; }, 10)) << "no version text on the panel";
     std::string shot = std::getenv("QUIVERA_INFO_PANEL_SHOT") ? std::getenv("QUIVERA_INFO_PANEL_SHOT")
                                                               : (home / "info-panel.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, info->x - 20, info->y - 20, info->width + 40, info->height + 40, &error))
@@ -112,15 +126,11 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
     // bottom ones, where the information panel (which floats while it is
     // open, as the palettes do) leaves it uncovered.
     // The arrows pass over Help, which has no help book to open here, and the separator.
-    chooseItem(client, -1, 4);
-    std::optional<Frame> trace;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            trace = windowOfSize(client, 560, 560, 360, 400);
-            return trace.has_value();
-        },
-        20))
-        << "Show Trace showed no trace window";
+    ASSERT_NO_FATAL_FAILURE(chooseItem(client, views, "Help", 4, "Release Notes"));
+    std::optional<published_views::Window> traceWindow = views.waitForWindow("Release Notes");
+    ASSERT_TRUE(traceWindow) << "Show Trace showed no trace window";
+    const std::optional<Frame> trace = traceWindow->frame;
+    EXPECT_EQ(std::make_pair(trace->width, trace->height), std::make_pair(560, 360)) << "the trace window's size";
     const int right = std::min(trace->x + 500, info->x);
     ASSERT_GT(right - trace->x, 200) << "the information panel covers the trace window";
     auto count = [&](int y, const std::function<bool(std::uint32_t)>& wanted) {
@@ -144,10 +154,10 @@ TEST(PeripheryOnTheDisplay, AboutComesInFrontOfTheInspectorAndShowTraceDrawsTheW
             << error;
     }
 
-    client.moveTo(trace->x + 200, trace->y + 200);
+    client.moveTo(published_views::middle(*trace).first, published_views::middle(*trace).second);
     client.tapWith("Control_L", "q");
     EXPECT_TRUE(program.waitForExit(30).has_value()) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // was following the pointer when the curve ended is not kept, and no node
 // lies off the page.
 #include "ProgramOnDisplay.h"
-#include "ScreenReading.h"
+#include "ToolBoxByName.h"
 #include "ToolBoxOnDisplay.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -39,7 +39,7 @@ struct PolyCurveEnding : ::testing::TestWithParam<CurveEndCase> {
     std::optional<xvfb::Client> client;
     std::filesystem::path home, document;
     Program program;
-    std::optional<Frame> window, palette;
+    std::optional<Frame> page;
     ns::Ref<ZNRDocument> saved;
 
     void SetUp() override {
@@ -51,10 +51,12 @@ struct PolyCurveEnding : ::testing::TestWithParam<CurveEndCase> {
         document = home / "Curve.qvdoc";
         ASSERT_TRUE(writeOnePageDocument(document));
         ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-        ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(*client, window, palette));
+        page = program.views().waitForControl("Curve.qvdoc", "ZNRPageEditorView", 60);
+        ASSERT_TRUE(page) << "no page shows";
+        ASSERT_TRUE(showToolBox(*client, program.views(), *page)) << "no tool box";
     }
     void TearDown() override {
-        if (!home.empty()) std::filesystem::remove_all(home);
+        if (!home.empty()) program.endAndRemove(home);
     }
 
     void moveInSteps(int fromX, int fromY, int toX, int toY) {
@@ -80,13 +82,12 @@ struct PolyCurveEnding : ::testing::TestWithParam<CurveEndCase> {
 };
 
 TEST_P(PolyCurveEnding, KeepsTheClickedCornersAndNoNodeWhereThePointerWas) {
-    const int row = graphicCellRow(ZNRPolyCurve::classObject());
-    client->moveTo(palette->x + palette->width / 2, palette->y + row * 30 + 15);
-    client->click();
-    client->sync();
+    const published_views::Views& views = program.views();
+    ASSERT_TRUE(chooseToolCell(*client, views, toolCellName(ZNRPolyCurve::classObject())))
+        << "the tool box's curve cell was not chosen";
 
     // The first corner by a drag, the next two by clicks, then the pointer moves on.
-    const int ax = window->x + 160, ay = window->y + 200;
+    const int ax = page->x + 120, ay = page->y + 160;
     const int bx = ax + 160, by = ay;
     const int cx = bx, cy = ay + 120;
     const int dx = ax + 40, dy = ay + 180;
@@ -107,17 +108,23 @@ TEST_P(PolyCurveEnding, KeepsTheClickedCornersAndNoNodeWhereThePointerWas) {
         client->click();
         client->click();
         break;
-    case CurveEnd::MenuBarClick:
-        moveInSteps(dx, dy, dx, menuBarHeight / 2);
+    case CurveEnd::MenuBarClick: {
+        const std::optional<Frame> title = views.waitForPart("", "MenuBarView", "File");
+        ASSERT_TRUE(title) << "no File menu in the menu bar";
+        const auto [tx, ty] = published_views::middle(*title);
+        moveInSteps(dx, dy, tx, ty);
         client->click();
         client->sync();
-        xvfb::waitFor([] { return false; }, 0.5);
         // The click opened the menu under it: close it.
+        ASSERT_TRUE(views.waitUntil(published_views::menuShows)) << "the click on the menu bar opened no menu";
         client->tap("Escape");
+        ASSERT_TRUE(views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }))
+            << "Escape left the menu open";
         break;
     }
+    }
     client->sync();
-    client->moveTo(window->x + 300, window->y + 300);
+    client->moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     client->tapWith("Control_L", "s");
     ns::Ref<ZNRPolyCurve> curve = savedCurve();
     std::string error;

@@ -19,8 +19,11 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,13 +50,21 @@ bool writeFivePages(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// Points of the pane from the panel's top left.
-struct ShowPanePoint {
-    int x, y;
-};
-// The pane starts 64 points below the panel's top, under the row of pane buttons.
-constexpr ShowPanePoint startButton{69, 85}, timerBox{18, 151}, secondsField{196, 177}, loopBox{18, 205},
-                        colourWell{126, 236}, emptyPart{130, 370};
+// What the program published last, for a failure to show what it found.
+std::string showPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The show's window (the one showing the page being presented), when it shows.
+std::optional<published_views::Window> showWindow(const std::vector<published_views::Window>& windows) {
+    for (const published_views::Window& w : windows)
+        for (const published_views::Control& c : w.controls)
+            if (c.className == "ZNRVXPageView") return w;
+    return std::nullopt;
+}
 
 TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMouse) {
     DocumentOnDisplay run;
@@ -61,52 +72,65 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     ASSERT_TRUE(run.launch("quivera-show-", "Show.qvdoc", writeFivePages));
     xvfb::Client& client = *run.client;
     const fs::path& home = run.home;
-    auto look = [&] { return run.look(); };
-    ASSERT_TRUE(xvfb::waitFor([&] { return look(); }, 60)) << "no document window appeared";
+    const published_views::Views& views = run.program.views();
+    const std::optional<Frame> page = views.waitForControl("Show.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
     };
 
-    // The inspector panel: narrow and tall, beside the document window.
-    std::optional<Frame> inspector;
-    auto findInspector = [&] {
-        inspector.reset();
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= 200 && f.width < 400 && f.height >= 300) inspector = f;
-        return inspector.has_value();
-    };
+    // Window > Inspector, its Presentation pane; its colour well shows the show's black.
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor(findInspector, 20)) << "Window > Inspector showed no panel";
-    run.settle();
-    const Frame panel = *inspector;
-    auto clickPane = [&](ShowPanePoint p) { run.clickAt(panel.x + p.x, panel.y + p.y); };
-    // The pane by its button; its colour well shows the show's black.
-    auto presentationPaneShows = [&] {
-        return xvfb::near(client.pixel(panel.x + colourWell.x, panel.y + colourWell.y), 0x000000, 16);
-    };
-    if (inspector_panes::choosePaneNamed(client, panel, "Presentation")) xvfb::waitFor(presentationPaneShows, 5);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Presentation"))
+        << "no presentation pane among the inspector's panes\n" << showPublished(views);
+    const std::optional<Frame> well = inspector_panes::paneControl(views, "setBackgroundColor:");
+    ASSERT_TRUE(well) << "the presentation pane shows no colour well\n" << showPublished(views);
+    const auto [wellX, wellY] = published_views::middle(*well);
+    EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::near(client.pixel(wellX, wellY), 0x000000, 16); }, 10))
+        << "the well does not show the show's black";
     shoot("QUIVERA_SHOW_PANE_SHOT", "presentation-pane.png");
-    ASSERT_TRUE(presentationPaneShows()) << "no presentation pane among the inspector's panes (panel at " << panel.x
-                                         << ", " << panel.y << ", " << panel.width << " x " << panel.height << ")";
 
     // The timer on at 2 seconds a page, committed with Tab; the loop on; Start.
-    // A first click in an empty part of the pane makes the panel key.
-    clickPane(emptyPart);
-    run.settle();
-    clickPane(timerBox);
-    run.settle();
-    clickPane(secondsField);
+    const std::string panel = inspector_panes::publishedPanel(views)->window.title;
+    auto switchTurnsOn = [&](const std::string& title) {
+        std::optional<Frame> box = inspector_panes::paneControl(views, title);
+        if (!box) return false;
+        published_views::clickIn(client, *box);
+        return views.waitUntil([&](const std::vector<published_views::Window>&) {
+            return views.valueOf(panel, title) == "1";
+        }, 10);
+    };
+    ASSERT_TRUE(switchTurnsOn("Use timer")) << "the timer switch did not turn on\n" << showPublished(views);
+    std::optional<Frame> seconds;
+    for (const published_views::Control& c : views.controlsNamed(panel, "setTiming:"))
+        if (c.className.find("TextField") != std::string::npos) seconds = c.frame;
+    ASSERT_TRUE(seconds) << "the pane shows no seconds field\n" << showPublished(views);
+    published_views::clickIn(client, *seconds);
     client.tapWith("Control_L", "a");
     client.tap("2");
     client.tap("Tab");
-    run.settle();
-    clickPane(loopBox);
-    run.settle();
-    clickPane(startButton);
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        for (const published_views::Control& c : views.controlsNamed(panel, "setTiming:"))
+            if (c.className.find("TextField") != std::string::npos && c.value == "2") return true;
+        return false;
+    }, 10)) << "the seconds field does not show the 2 typed";
+    ASSERT_TRUE(switchTurnsOn("Loop")) << "the loop switch did not turn on";
+    ASSERT_EQ(views.valueOf(panel, "Small window"), "1") << "the show is not set to the small window";
+    ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Start")) << "the pane has no Start button";
 
     // The small window: a third of the screen at a tenth of its size from the bottom left.
-    const Frame small{1280 / 10, 800 - 800 / 10 - 800 / 3, 1280 / 3, 800 / 3};
+    std::optional<published_views::Window> shown;
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        return (shown = showWindow(windows)).has_value();
+    })) << "Start showed no window\n" << showPublished(views);
+    const Frame small = shown->frame;
+    // (Points round to pixels either way.)
+    EXPECT_NEAR(small.x, 1280 / 10, 2) << "the show's window is not the small window";
+    EXPECT_NEAR(small.y + small.height, 800 - 800 / 10, 2) << "the show's window is not the small window";
+    EXPECT_NEAR(small.width, 1280 / 3, 2) << "the show's window is not a third of the screen";
+    EXPECT_NEAR(small.height, 800 / 3, 2) << "the show's window is not a third of the screen";
     // Looked at a little inside the window, clear of the document window's edge around it.
     const Frame inside{small.x + 4, small.y + 4, small.width - 8, small.height - 8};
     auto pageShown = [&]() -> int {
@@ -125,8 +149,11 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     // The keyboard, once a click on the small window has given it the keyboard
     // (Start leaves it with the panel, whose last clicked switch Space would toggle):
     // each key pages at once (and switches the timer off).
-    run.clickAt(small.x + small.width / 2, small.y + small.height / 2);
-    xvfb::waitFor([] { return false; }, 0.6);
+    published_views::clickIn(client, small);
+    ASSERT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        std::optional<published_views::Window> show = showWindow(windows);
+        return show && show->key;
+    })) << "a click on the show's window did not give it the keyboard";
     struct KeyCase {
         const char* key;
         int page;
@@ -139,7 +166,13 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
 
     // A digit sets the time with the timer on; its hint shows over the page.
     client.tap("2");
-    xvfb::waitFor([] { return false; }, 0.3);
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            if (w.number != shown->number && w.frame.x >= small.x && w.frame.y >= small.y &&
+                w.frame.x + w.frame.width <= small.x + small.width && w.frame.y + w.frame.height <= small.y + small.height)
+                return true;
+        return false;
+    }, 5)) << "no hint over the page\n" << showPublished(views);
     shoot("QUIVERA_SHOW_HINT_SHOT", "presentation-hint.png");
     EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() != 5 && pageShown() != 0; }, 15))
         << "the timer set by the digit did not page on";
@@ -147,7 +180,7 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     // A click in the small window pages on.
     client.tap("Home");
     ASSERT_TRUE(xvfb::waitFor([&] { return pageShown() == 1; }, 5));
-    run.clickAt(small.x + small.width / 2, small.y + small.height / 2);
+    published_views::clickIn(client, small);
     EXPECT_TRUE(xvfb::waitFor([&] { return pageShown() == 2; }, 5)) << "a click did not page on";
 
     // q ends the show: where the small window showed black beside the page,
@@ -155,13 +188,15 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
     const int besideX = small.x + small.width - 10, besideY = small.y + small.height / 2;
     EXPECT_TRUE(xvfb::near(client.pixel(besideX, besideY), 0x000000, 16));
     client.tap("q");
+    EXPECT_TRUE(views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        return !showWindow(windows).has_value();
+    })) << "q did not end the presentation";
     EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::near(client.pixel(besideX, besideY), 0x000000, 16); }, 10))
-        << "q did not end the presentation";
-    look();
-    EXPECT_TRUE(run.window.has_value()) << "the document window is back";
+        << "the document window does not show again where the show was";
+    EXPECT_TRUE(views.waitForControl("Show.qvdoc", "ZNRPageEditorView")) << "the document window is back";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(home);
+    run.program.endAndRemove(home);
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,6 +37,23 @@ namespace {
 using xvfb::near;
 using xvfb::waitFor;
 
+// The window holding a control named `name` as last published, front-most first.
+std::optional<published_views::Window> programWindowHolding(const std::vector<published_views::Window>& windows,
+                                                     const std::string& name) {
+    for (const published_views::Window& w : windows)
+        for (const published_views::Control& c : w.controls)
+            if (c.isNamed(name)) return w;
+    return std::nullopt;
+}
+
+// Whether the splash panel, shown while launching (it tells the version), shows.
+bool programSplashShows(const std::vector<published_views::Window>& windows) {
+    for (const published_views::Window& w : windows)
+        for (const published_views::Control& c : w.controls)
+            if (c.value.starts_with("Version:")) return true;
+    return false;
+}
+
 TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) {
     xvfb::Server server;
     std::string error;
@@ -47,34 +64,32 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
 
     Program program;
     ASSERT_TRUE(program.start(server.name(), home));
+    const published_views::Views& views = program.views();
     // The menu bar strip runs across the top of the screen, and a launch
     // shows the inspector panel; both are drawn in the window colour.
     constexpr std::uint32_t windowColour = 0xE8E8E8;
-    std::optional<Frame> panel;
-    // Found afresh at each look: a window shown only while launching (the
-    // splash panel) may be the topmost large one at first and then go away.
-    auto shown = [&] {
-        bool strip = false;
-        panel.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.x == 0 && f.y == 0 && f.width == screenWidth && f.height == 22)
-                strip = true;
-            else if (f.width > 100 && f.height > 100)
-                panel = f;
-        }
-        return strip && panel;
-    };
-    ASSERT_TRUE(waitFor(shown, 60)) << "no menu bar strip and panel appeared";
+    std::optional<published_views::Window> strip, panel;
+    ASSERT_TRUE(views.waitUntil(
+        [&](const std::vector<published_views::Window>& windows) {
+            strip = programWindowHolding(windows, "MenuBarView");
+            panel = programWindowHolding(windows, "chooseInspector:");
+            return strip && panel;
+        },
+        60))
+        << "no menu bar strip and panel appeared";
+    EXPECT_EQ(std::make_tuple(strip->frame.x, strip->frame.y, strip->frame.width, strip->frame.height),
+              std::make_tuple(0, 0, screenWidth, 22))
+        << "the menu bar strip does not run across the top of the screen";
     EXPECT_TRUE(waitFor([&] { return near(client.pixel(screenWidth - 10, 8), windowColour); }, 10))
         << "the menu bar strip: " << std::hex << client.pixel(screenWidth - 10, 8);
-    auto panelCorner = [&] { return client.pixel(panel->x + 4, panel->y + panel->height - 4); };
-    EXPECT_TRUE(waitFor([&] { return shown() && near(panelCorner(), windowColour); }, 10))
-        << "the panel: " << std::hex << (shown() ? panelCorner() : 0u);
-    ASSERT_TRUE(shown());
+    const Frame shownPanel = panel->frame;
+    auto panelCorner = [&] { return client.pixel(shownPanel.x + 4, shownPanel.y + shownPanel.height - 4); };
+    EXPECT_TRUE(waitFor([&] { return near(panelCorner(), windowColour); }, 10))
+        << "the panel: " << std::hex << panelCorner();
     ASSERT_FALSE(program.waitForExit(0)) << "the program ended instead of running its event loop";
 
     // Control is the shortcut key: Control-Q is Quit, typed over the panel.
-    client.moveTo(panel->x + panel->width / 2, panel->y + panel->height / 2);
+    client.moveTo(published_views::middle(shownPanel).first, published_views::middle(shownPanel).second);
     client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
@@ -85,7 +100,7 @@ TEST(QuiveraOnTheDisplay, ItShowsTheMenuBarAndItsPanelsAndQuitsFromTheKeyboard) 
     std::string saved((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("ZNRPreviousOpenDocumentPaths"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("Welcome.qvdoc"), std::string::npos) << saved;
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 // A document of `pages` pages with a filled rectangle on each, written by the
@@ -112,9 +127,7 @@ TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrol
     XVFB_REQUIRE_SERVER_STARTED(server.start(screenWidth, screenHeight, &error), error);
     xvfb::Client client(server.name());
     ASSERT_TRUE(client.connected());
-    auto home =
-        std::filesystem::temp_directory_path() / ("quivera-document-window-" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
+    auto home = freshHome("quivera-document-window-");
     auto document = home / "Thirty Pages.qvdoc";
     ASSERT_TRUE(writeDocument(document, 30));
 
@@ -123,60 +136,57 @@ TEST(QuiveraOnTheDisplay, ADocumentOpensInItsOwnWindowWithRulersAndNumberedScrol
     ASSERT_TRUE(
         program.start(server.name(), home,
                       {"-LastUsedVersion", "1.0", "-startupOpenInspectorPanel", "NO", document.string()}));
-    // The document window is the largest window on the screen.
-    std::optional<Frame> window;
-    auto found = [&] {
-        window.reset();
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= 400 && f.height >= 400 &&
-                (!window || f.width * f.height > window->width * window->height))
-                window = f;
-        return window.has_value();
-    };
-    ASSERT_TRUE(waitFor(found, 60)) << "no document window appeared";
-    const int right = window->x + window->width, bottom = window->y + window->height;
-    // Page numbers are dark grey text in the vertical scroller down the right edge.
-    auto darkPixelsIn = [&](int x0, int y0, int x1, int y1) {
+    const published_views::Views& views = program.views();
+    const std::string title = "Thirty Pages.qvdoc";
+    const std::optional<Frame> page = views.waitForControl(title, "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
+    // Its vertical scroller, its two rulers (across the top, then down the left) and the view of its pages.
+    const std::optional<Frame> scroller = views.waitForControl(title, "QVDocumentVScroller"),
+                               pages = views.waitForControl(title, "QVDocumentClipView");
+    const std::vector<published_views::Control> rulers = views.controlsNamed(title, "QVDocumentRulerView");
+    ASSERT_TRUE(scroller && pages) << "the window shows no vertical scroller";
+    ASSERT_EQ(rulers.size(), 2u) << "the window does not show two rulers";
+    const Frame across = rulers[0].frame.width > rulers[1].frame.width ? rulers[0].frame : rulers[1].frame,
+                down = rulers[0].frame.width > rulers[1].frame.width ? rulers[1].frame : rulers[0].frame;
+    auto darkPixelsIn = [&](const Frame& area) {
         int dark = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x) {
                 std::uint32_t p = client.pixel(x, y);
                 if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90) ++dark;
             }
         return dark;
     };
-    EXPECT_TRUE(
-        waitFor([&] { return darkPixelsIn(right - 14, window->y + 120, right - 1, bottom - 40) > 100; }, 10))
-        << "no page numbers in the vertical scroller";
+    // Page numbers are dark grey text in the vertical scroller down the right edge.
+    EXPECT_TRUE(waitFor([&] { return darkPixelsIn(*scroller) > 100; }, 10)) << "no page numbers in the vertical scroller";
+    EXPECT_GT(across.width, across.height) << "the top ruler does not run across";
+    EXPECT_GT(down.height, down.width) << "the left ruler does not run down";
     // The horizontal ruler's ticks across the top and the vertical ruler's down the left.
-    EXPECT_GT(darkPixelsIn(window->x + 40, window->y + 2, right - 40, window->y + 30), 20)
-        << "no horizontal ruler";
-    EXPECT_GT(darkPixelsIn(window->x + 2, window->y + 60, window->x + 30, bottom - 40), 20)
-        << "no vertical ruler";
+    EXPECT_GT(darkPixelsIn(across), 20) << "no horizontal ruler";
+    EXPECT_GT(darkPixelsIn(down), 20) << "no vertical ruler";
     // At 100 % the first page fills the width; zoomed out from the keyboard it is
     // narrower and centred, so its right part shows the background.
-    const int probeX = right - 70, probeY = bottom - 100;
+    EXPECT_EQ(views.valueOf(title, "setDocumentZoom:"), "100 %");
+    const int probeX = pages->x + pages->width - 40, probeY = pages->y + pages->height - 60;
     EXPECT_TRUE(near(client.pixel(probeX, probeY), 0xFFFFFF)) << std::hex << client.pixel(probeX, probeY);
     std::string shot = std::getenv("QUIVERA_DOCUMENT_WINDOW_SHOT")
                            ? std::getenv("QUIVERA_DOCUMENT_WINDOW_SHOT")
                            : (home / "document-window.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
-    client.moveTo(window->x + 200, bottom - 200);
-    client.click();
-    // Under a loaded machine the first Command-minus is now and then not
-    // taken (the cause is not yet known); a second one must be.
-    bool zoomedOut = false;
-    for (int attempt = 0; attempt < 2 && !zoomedOut; ++attempt) {
-        client.tapWith("Control_L", "minus");
-        zoomedOut = waitFor([&] { return !near(client.pixel(probeX, probeY), 0xFFFFFF); }, 10);
-    }
-    EXPECT_TRUE(zoomedOut) << "zooming out left the page as it was";
+    published_views::clickIn(client, *page);
+    ASSERT_TRUE(views.waitForKeyWindow(title)) << "the document window did not take the keyboard";
+    client.tapWith("Control_L", "minus");
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        return views.valueOf(title, "setDocumentZoom:") != "100 %";
+    }, 10)) << "Control-minus did not zoom out";
+    EXPECT_TRUE(waitFor([&] { return !near(client.pixel(probeX, probeY), 0xFFFFFF); }, 10))
+        << "zooming out left the page as it was";
 
     client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
@@ -192,59 +202,46 @@ TEST(QuiveraOnTheDisplay, WindowToolBoxShowsThePaletteBesideTheDocumentWindow) {
     Program program;
     ASSERT_TRUE(program.start(server.name(), home,
                               quietStart({document.string()})));
-    std::optional<Frame> window, palette;
-    auto look = [&] {
-        window.reset();
-        palette.reset();
-        for (const Frame& f : client.viewableWindows()) {
-            if (f.width >= 400 && f.height >= 400) window = f;
-            // The palette: one column of cells as wide as it is.
-            if (f.width == 60 && f.height >= 60) palette = f;
-        }
-    };
-    ASSERT_TRUE(waitFor(
-        [&] {
-            look();
-            return window.has_value();
-        },
-        60))
-        << "no document window appeared";
-    EXPECT_FALSE(palette) << "the launch was told not to show the tool box";
+    const published_views::Views& views = program.views();
+    const std::optional<Frame> page = views.waitForControl("One Page.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
+    const Frame window = views.window("One Page.qvdoc")->frame;
+    EXPECT_FALSE(views.window("Tools")) << "the launch was told not to show the tool box";
 
     // Window > Tool Box's key: Command-4, typed with Control on the display.
-    client.moveTo(window->x + 200, window->y + 200);
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     client.tapWith("Control_L", "4");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            look();
-            return palette.has_value();
-        },
-        20))
-        << "Window > Tool Box showed no palette";
-    EXPECT_EQ(palette->x + palette->width, window->x) << "it shows at the window's left edge at once";
-    EXPECT_NEAR(palette->y, window->y, 8) << "level with the window's top";
-    EXPECT_GE(palette->height, 5 * 30) << "a cell for each of the engine's drawing classes";
+    std::optional<published_views::Window> tools = views.waitForWindow("Tools");
+    ASSERT_TRUE(tools) << "Window > Tool Box showed no palette";
+    const Frame palette = tools->frame;
+    EXPECT_EQ(palette.x + palette.width, window.x) << "it shows at the window's left edge at once";
+    EXPECT_NEAR(palette.y, window.y, 8) << "level with the window's top";
+    EXPECT_GE(views.partNames("Tools", "QVToolBoxMatrix").size(), 5u) << "a cell for each of the engine's drawing classes";
 
-    // Two clicks on a cell select it and stick it: a blue plate behind it.
-    const int cellX = palette->x + palette->width / 2, cellY = palette->y + 30 + 15;
+    // Two clicks on a cell (the second, Pan) select it and stick it: a blue plate behind it.
+    const std::optional<Frame> cell = views.waitForPart("Tools", "QVToolBoxMatrix", "Pan");
+    ASSERT_TRUE(cell) << "the tool box shows no Pan cell";
+    const int cellY = published_views::middle(*cell).second;
     auto blue = [&] {
-        std::uint32_t p = client.pixel(palette->x + 6, cellY);
+        std::uint32_t p = client.pixel(cell->x + 6, cellY);
         return (p & 0xFF) > 0xB0 && ((p >> 16) & 0xFF) < 0x80;
     };
     EXPECT_FALSE(blue());
-    client.moveTo(cellX, cellY);
+    published_views::clickIn(client, *cell);
     client.click();
-    client.click();
-    EXPECT_TRUE(waitFor(blue, 10)) << "the stuck cell: " << std::hex << client.pixel(palette->x + 6, cellY);
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        return views.valueOf("Tools", "QVToolBoxMatrix") == "Pan";
+    }, 10)) << "the two clicks did not choose the Pan cell";
+    EXPECT_TRUE(waitFor(blue, 10)) << "the stuck cell: " << std::hex << client.pixel(cell->x + 6, cellY);
     std::string shot = std::getenv("QUIVERA_TOOL_BOX_SHOT") ? std::getenv("QUIVERA_TOOL_BOX_SHOT")
                                                             : (home / "tool-box.png").string();
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
-    client.moveTo(window->x + 200, window->y + 200);
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     client.tapWith("Control_L", "q");
     std::optional<int> status = program.waitForExit(30);
     ASSERT_TRUE(status) << "the program did not quit";
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 // Saved state the program cannot use (a panel frame off every screen, one of
@@ -283,23 +280,26 @@ TEST(QuiveraOnTheDisplay, GarbageSavedStateStillPutsTheWindowsOnTheScreen) {
         Program program;
         ASSERT_TRUE(program.start(server.name(), home,
                                   {"-LastUsedVersion", "1.0", "-startupOpenToolBox", "NO", document.string()}));
-        // Once the splash panel (420 by 250) has gone, the panel left is the inspector.
-        WindowAndPanel shown;
-        auto settled = [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width == 420 && f.height == 250) return false;
-            return shown.look(client) && shown.panel.has_value();
-        };
-        EXPECT_TRUE(waitFor(settled, 60)) << "no document window and inspector panel";
-        if (shown.window) {
-            EXPECT_TRUE(onScreen(*shown.window)) << shown.window->x << "," << shown.window->y;
+        // Looked at once the splash panel has gone.
+        std::optional<published_views::Window> window, panel;
+        EXPECT_TRUE(program.views().waitUntil(
+            [&](const std::vector<published_views::Window>& windows) {
+                window = programWindowHolding(windows, "ZNRPageEditorView");
+                panel = programWindowHolding(windows, "chooseInspector:");
+                return window && panel && !programSplashShows(windows);
+            },
+            60))
+            << "no document window and inspector panel";
+        if (window) {
+            EXPECT_TRUE(onScreen(window->frame)) << window->frame.x << "," << window->frame.y;
         }
-        if (shown.panel) {
-            EXPECT_TRUE(onScreen(*shown.panel)) << shown.panel->x << "," << shown.panel->y << " " << shown.panel->width << "x" << shown.panel->height;
+        if (panel) {
+            EXPECT_TRUE(onScreen(panel->frame)) << panel->frame.x << "," << panel->frame.y << " " << panel->frame.width
+                                                << "x" << panel->frame.height;
         }
         EXPECT_TRUE(client.saveScreenshot((home.parent_path() / ("quivera-garbage-state-" + std::to_string(++shot) + ".png")).string(), &error)) << error;
         EXPECT_TRUE(program.quitWithoutSaving(client)) << "the program did not quit";
-        std::filesystem::remove_all(home);
+        program.endAndRemove(home);
     }
 }
 
@@ -322,15 +322,16 @@ TEST(QuiveraOnTheDisplay, ADocumentSavedWithAnAbsurdFrameOpensOnTheScreenAndCont
         ASSERT_TRUE(writeDocument(document, 2, frame));
         Program program;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-        // Looked at once the splash panel (420 by 250) has gone from over it.
+        // Looked at once the splash panel has gone from over it.
         std::optional<Frame> window;
-        auto settled = [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width == 420 && f.height == 250) return false;
-            window = waitForDocumentWindow(client, 0);
-            return window.has_value();
-        };
-        ASSERT_TRUE(waitFor(settled, 60)) << "no document window";
+        ASSERT_TRUE(program.views().waitUntil(
+            [&](const std::vector<published_views::Window>& windows) {
+                std::optional<published_views::Window> shown = programWindowHolding(windows, "ZNRPageEditorView");
+                if (!shown || programSplashShows(windows)) return false;
+                return (window = shown->frame).has_value();
+            },
+            60))
+            << "no document window";
         EXPECT_TRUE(window->x >= 0 && window->y >= 0 && window->x + window->width <= screenWidth &&
                     window->y + window->height <= screenHeight)
             << window->x << "," << window->y << " " << window->width << "x" << window->height;
@@ -342,7 +343,7 @@ TEST(QuiveraOnTheDisplay, ADocumentSavedWithAnAbsurdFrameOpensOnTheScreenAndCont
         std::optional<int> status = program.waitForExit(30);
         ASSERT_TRUE(status) << "Control-Q did not quit the program";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
-        std::filesystem::remove_all(home);
+        program.endAndRemove(home);
     }
 }
 

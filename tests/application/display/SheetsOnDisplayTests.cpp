@@ -4,6 +4,7 @@
 // after which View > Zoom... (reached with F10 and the arrows) still opens,
 // over its window too, and closes with Return and with Escape.
 #include "ProgramOnDisplay.h"
+#include "tools/published_views.h"
 #include "tools/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -18,26 +19,6 @@
 namespace {
 
 constexpr int sheetsScreenWidth = 1280, sheetsScreenHeight = 800;
-
-bool sheetSameFrame(const Frame& a, const Frame& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-// A window that was not there before and lies within the document window's width: the sheet.
-std::optional<Frame> sheetOver(xvfb::Client& client, const std::vector<Frame>& before, const Frame& document) {
-    for (const Frame& f : client.viewableWindows()) {
-        bool old = std::any_of(before.begin(), before.end(), [&](const Frame& b) { return sheetSameFrame(b, f); });
-        if (!old && f.height > 60 && f.x >= document.x && f.x + f.width <= document.x + document.width) return f;
-    }
-    return std::nullopt;
-}
-
-bool sheetGone(xvfb::Client& client, const std::vector<Frame>& before) {
-    std::vector<Frame> now = client.viewableWindows();
-    return std::all_of(now.begin(), now.end(), [&](const Frame& f) {
-        return f.height <= 60 || std::any_of(before.begin(), before.end(), [&](const Frame& b) { return sheetSameFrame(b, f); });
-    });
-}
 
 // Dark pixels (text, frames of controls) inside a window.
 int sheetDarkPixels(xvfb::Client& client, const Frame& window) {
@@ -54,6 +35,16 @@ void sheetsChord(xvfb::Client& client, std::initializer_list<const char*> modifi
     for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) client.keyUp(*m);
 }
 
+// Whether no window titled `title` shows, within 10 seconds.
+bool sheetGone(const published_views::Views& views, const std::string& title) {
+    return views.waitUntil(
+        [&](const std::vector<published_views::Window>& windows) {
+            return std::none_of(windows.begin(), windows.end(),
+                                [&](const published_views::Window& w) { return w.title == title; });
+        },
+        10);
+}
+
 TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAndEscape) {
     xvfb::Server server;
     std::string error;
@@ -63,17 +54,12 @@ TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAn
     auto home = freshHome("quivera-sheets-");
     Program program;
     ASSERT_TRUE(program.start(server.name(), home, quietStart({})));
-    Frame document{};
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.height > 400 && f.width > 300) document = f;
-            return document.height > 0;
-        },
-        60))
-        << "no document window appeared";
-    xvfb::waitFor([] { return false; }, 2);
-    std::vector<Frame> before = client.viewableWindows();
+    const published_views::Views& views = program.views();
+    // The new document's window, once it has the keyboard (the sheets' keys go to it).
+    ASSERT_TRUE(views.waitForControl("Untitled", "ZNRPageEditorView", 60)) << "no document window appeared";
+    std::optional<published_views::Window> window = views.waitForKeyWindow("Untitled");
+    ASSERT_TRUE(window) << "the document window did not take the keyboard";
+    const Frame document = window->frame;
     // The pointer stays off the menus, which would otherwise light the item under it.
     client.moveTo(sheetsScreenWidth - 5, sheetsScreenHeight - 5);
     std::string shots = std::getenv("QUIVERA_SCREENSHOT_DIR") ? std::getenv("QUIVERA_SCREENSHOT_DIR") : home.string();
@@ -82,63 +68,55 @@ TEST(SheetsOnTheDisplay, PageSetupAndZoomOpenOverTheirWindowAndCloseWithReturnAn
     for (const char* ending : {"Escape", "Return"}) {
         SCOPED_TRACE(ending);
         sheetsChord(client, {"Control_L", "Shift_L"}, "p");
-        std::optional<Frame> sheet;
-        ASSERT_TRUE(xvfb::waitFor([&] { return (sheet = sheetOver(client, before, document)).has_value(); }, 10))
-            << "Page Setup opened no sheet over the document window";
-        EXPECT_NEAR(sheet->x + sheet->width / 2, document.x + document.width / 2, 4) << "the sheet is not centred";
-        EXPECT_LT(sheet->y - document.y, 120) << "the sheet is not at the window's top";
-        xvfb::waitFor([] { return false; }, 0.5);
+        std::optional<published_views::Window> shown = views.waitForKeyWindow("Page Setup", 10);
+        ASSERT_TRUE(shown) << "Page Setup opened no sheet";
+        const Frame sheet = shown->frame;
+        EXPECT_NEAR(sheet.x + sheet.width / 2, document.x + document.width / 2, 4) << "the sheet is not centred";
+        EXPECT_GE(sheet.y, document.y) << "the sheet is not over its window";
+        EXPECT_LT(sheet.y - document.y, 120) << "the sheet is not at the window's top";
+        EXPECT_TRUE(views.controlNamed("Page Setup", "OK") && views.controlNamed("Page Setup", "Cancel"))
+            << "the page setup sheet shows no OK and Cancel";
         // Labels, pop-up, radio buttons, field and buttons: far more than an empty grey panel.
-        EXPECT_GT(sheetDarkPixels(client, *sheet), 400) << "the page setup sheet shows no controls";
+        EXPECT_TRUE(xvfb::waitFor([&] { return sheetDarkPixels(client, sheet) > 400; }, 10))
+            << "the page setup sheet shows no controls";
         if (std::string(ending) == "Escape") {
             EXPECT_TRUE(client.saveScreenshot(shots + "/sheets-page-setup.png", document.x, document.y, document.width,
-                                              sheet->height + 80, &error))
+                                              sheet.height + 80, &error))
                 << error;
         }
         client.tap(ending);
-        ASSERT_TRUE(xvfb::waitFor([&] { return sheetGone(client, before); }, 10)) << ending << " left the sheet open";
+        ASSERT_TRUE(sheetGone(views, "Page Setup")) << ending << " left the sheet open";
     }
 
-    // View > Zoom...: F10 opens the first menu, three steps right the View menu, and a click
-    // chooses its sixth item, Zoom... (rows of 20 pixels below a margin of 4).
+    // View > Zoom...: F10 opens the first menu, three steps right the View
+    // menu, and a click chooses its item Zoom....
     for (const char* ending : {"Return", "Escape"}) {
         SCOPED_TRACE(ending);
         client.moveTo(sheetsScreenWidth - 5, sheetsScreenHeight - 5);
         client.tap("F10");
-        std::optional<Frame> menu;
-        ASSERT_TRUE(xvfb::waitFor([&] { return (menu = sheetOver(client, before, {0, 0, sheetsScreenWidth, 0})).has_value(); }, 10))
-            << "F10 opened no menu";
-        const int firstX = menu->x;
+        ASSERT_TRUE(views.waitUntil(published_views::menuShows, 10)) << "F10 opened no menu";
         for (int i = 0; i < 3; ++i)
             client.tap("Right");
-        int still = 0;
-        ASSERT_TRUE(xvfb::waitFor(
-            [&] {
-                std::optional<Frame> now = sheetOver(client, before, {0, 0, sheetsScreenWidth, 0});
-                still = now && menu && now->x == menu->x ? still + 1 : 0;
-                menu = now;
-                xvfb::waitFor([] { return false; }, 0.3);
-                return menu && still >= 3 && menu->x > firstX + 100;
-            },
-            20))
-            << "Right did not reach the View menu";
-        client.moveTo(menu->x + 40, menu->y + 4 + 5 * 20 + 10);
-        xvfb::waitFor([] { return false; }, 0.3);
-        client.click();
-        std::optional<Frame> sheet;
-        ASSERT_TRUE(xvfb::waitFor([&] { return (sheet = sheetOver(client, before, document)).has_value(); }, 10))
-            << "Zoom... opened no sheet over the document window";
-        EXPECT_NEAR(sheet->x + sheet->width / 2, document.x + document.width / 2, 4);
+        std::optional<Frame> zoom = published_views::waitForMenuItem(views, "Zoom...", 10);
+        ASSERT_TRUE(zoom) << "Right did not reach the View menu";
+        published_views::clickIn(client, *zoom);
+        std::optional<published_views::Window> shown = views.waitForKeyWindow("Zoom", 10);
+        ASSERT_TRUE(shown) << "Zoom... opened no sheet";
+        const Frame sheet = shown->frame;
+        EXPECT_NEAR(sheet.x + sheet.width / 2, document.x + document.width / 2, 4);
+        EXPECT_GE(sheet.y, document.y) << "the sheet is not over its window";
         if (std::string(ending) == "Return") {
+            EXPECT_TRUE(xvfb::waitFor([&] { return sheetDarkPixels(client, sheet) > 100; }, 10))
+                << "the zoom sheet shows no controls";
             EXPECT_TRUE(client.saveScreenshot(shots + "/sheets-zoom.png", document.x, document.y, document.width,
-                                              sheet->height + 80, &error))
+                                              sheet.height + 80, &error))
                 << error;
         }
         client.tap(ending);
-        ASSERT_TRUE(xvfb::waitFor([&] { return sheetGone(client, before); }, 10)) << ending << " left the zoom sheet open";
+        ASSERT_TRUE(sheetGone(views, "Zoom")) << ending << " left the zoom sheet open";
     }
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    std::filesystem::remove_all(home);
+    program.endAndRemove(home);
 }
 
 } // namespace

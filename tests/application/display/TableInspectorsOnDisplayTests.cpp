@@ -6,8 +6,9 @@
 // Space, checks the switches and activates a colour well, which then takes a
 // swatch from the colour panel; a click on a font view opens the font panel.
 // The saved document holds every edit.
+#include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
-#include "ToolBoxOnDisplay.h"
+#include "ToolBoxByName.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 #include <tuple>
 
 using namespace ns;
@@ -44,7 +44,7 @@ struct TableInspectorsOnDisplay : ::testing::Test {
     std::optional<xvfb::Client> client;
     std::filesystem::path home, document;
     Program program;
-    std::optional<Frame> window, palette, panel;
+    std::optional<Frame> page, panel;
 
     void SetUp() override {
         std::string error;
@@ -56,12 +56,13 @@ struct TableInspectorsOnDisplay : ::testing::Test {
         Ref<ZNRDocument> empty = make<ZNRDocument>();
         ASSERT_TRUE(ZNRDocumentPackage::write(empty.get(), document.string(), &error)) << error;
         ASSERT_TRUE(program.start(server.name(), home, quietStart({document.string()})));
-        ASSERT_NO_FATAL_FAILURE(showDocumentAndToolBox(*client, window, palette));
+        page = program.views().waitForControl("Table.qvdoc", "ZNRPageEditorView", 60);
+        ASSERT_TRUE(page) << "no page shows";
+        ASSERT_TRUE(showToolBox(*client, program.views(), *page)) << "no tool box";
     }
     void TearDown() override {
-        if (!home.empty()) std::filesystem::remove_all(home);
+        if (!home.empty()) program.endAndRemove(home);
     }
-    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
     void control(const char* key) {
         client->tapWith("Control_L", key);
     }
@@ -139,14 +140,14 @@ struct TableInspectorsOnDisplay : ::testing::Test {
             else client->tap(std::string(1, c));
         }
     }
-    // The inspector panel: the window that is neither the document window,
-    // the tool box nor one of the panels the test opened (`others`).
+    // The inspector panel: the window with the row of pane buttons.
     bool findPanel() {
         panel.reset();
-        for (const Frame& f : client->viewableWindows())
-            if (f.width >= 250 && f.width < 500 && f.height >= 200 && f.width != 60 && !isOther(f)) panel = f;
+        if (std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(program.views()))
+            panel = shown->window.frame;
         return panel.has_value();
     }
+    // The panels the test opened besides the inspector (colours, fonts).
     std::vector<Frame> others;
     bool isOther(const Frame& f) const {
         for (const Frame& o : others)
@@ -177,16 +178,10 @@ struct TableInspectorsOnDisplay : ::testing::Test {
 
 TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     const published_views::Views& views = program.views();
-    // The table tool: a drag draws a table, which stays selected.
-    const int row = graphicCellRow(ZNRTable::classObject());
-    clickAt(palette->x + palette->width / 2, palette->y + row * 30 + 15);
-    const int x0 = window->x + 140, y0 = window->y + 160, x1 = window->x + 440, y1 = window->y + 300;
-    client->moveTo(x0, y0);
-    client->press(1);
-    for (int step = 1; step <= 10; ++step) client->moveTo(x0 + (x1 - x0) * step / 10, y0 + (y1 - y0) * step / 10);
-    client->release(1);
-    client->sync();
-    settle();
+    // The table tool: a drag draws a table of three columns, which stays selected.
+    ASSERT_TRUE(chooseToolCell(*client, views, toolCellName(ZNRTable::classObject()))) << "no Table cell was chosen";
+    published_views::drag(*client, {page->x + 100, page->y + 120}, {page->x + 400, page->y + 260});
+    ASSERT_TRUE(views.waitForPart("Table.qvdoc", "ZNRPageEditorView", "Column 3")) << "the drag drew no table";
     control("1");
     ASSERT_TRUE(xvfb::waitFor([&] { return findPanel(); }, 20)) << "Window > Inspector showed no panel";
 
@@ -208,7 +203,8 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
                              [&](const std::string& v) { return v != alternativeSpacing; }))
         << "Return did not commit the alternative spacing";
     // Add Column: the table grows on the page.
-    EXPECT_TRUE(andSeeIt([&] { clickNamed("Table", "addColumn:"); }, window)) << "no column was added";
+    EXPECT_TRUE(andSeeIt([&] { clickNamed("Table", "addColumn:"); }, page)) << "no column was added";
+    EXPECT_TRUE(views.waitForPart("Table.qvdoc", "ZNRPageEditorView", "Column 4")) << "the page shows no fourth column";
     shoot("QUIVERA_TABLE_PANE_SHOT", "table-pane.png");
 
     // A double-click on the table's first column on the page selects it and
@@ -216,7 +212,12 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     // the table hangs from the drag's start, and a double-click on one of
     // its cells would edit that cell, so that the pane's edits went to the
     // text being typed instead of the column's cells.
-    client->moveTo(x0 + 20, y1 - 20);
+    const std::optional<Frame> firstColumn = views.waitForPart("Table.qvdoc", "ZNRPageEditorView", "Column 1"),
+                               endRow = views.waitForPart("Table.qvdoc", "ZNRPageEditorView", "Column 1 end row");
+    ASSERT_TRUE(firstColumn && endRow) << "the page names no first column";
+    const int underRows = endRow->y + endRow->height, foot = firstColumn->y + firstColumn->height;
+    ASSERT_GT(foot - underRows, 8) << "the table has no room under its rows";
+    client->moveTo(published_views::middle(*firstColumn).first, (underRows + foot) / 2);
     client->click();
     client->click();
     client->sync();
@@ -328,7 +329,7 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
         << "the family chosen did not reach the column's font view";
     std::optional<Frame> size = published_views::scrollToPart(*client, views, "Font", "sizeClicked:", "18");
     ASSERT_TRUE(size) << "no size 18 in the font panel";
-    EXPECT_TRUE(andSeeIt([&] { published_views::clickIn(*client, *size); }, window))
+    EXPECT_TRUE(andSeeIt([&] { published_views::clickIn(*client, *size); }, page))
         << "the size chosen did not change the table on the page";
     EXPECT_TRUE(findPanel()) << "the inspector went away";
     shoot("QUIVERA_COLUMN_FONT_CHOSEN_SHOT", "column-font-chosen.png", false);

@@ -7,6 +7,7 @@
 #include "QuiveraEngine/graphics/ZNRLineNode.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"
+#include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/graphics/ZNRGridManager.h"
 #include "QuiveraEngine/graphics/ZNRGridRegion.h"
 #include "QuiveraEngine/graphics/ZNRGridRegionGraphic.h"
@@ -24,6 +25,8 @@
 #include "appkit/AttributedString.h"
 #include "appkit/Color.h"
 #include "foundation/runloop/RunLoop.h"
+#include "foundation/runtime/Boxing.h"
+#include "foundation/values/Array.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/ClassBuilder.h"
 
@@ -418,3 +421,29 @@ TEST_F(ViewFixture, PageWideChangesRedrawTheWholePage) {
 }
 
 } // namespace
+
+TEST_F(ViewFixture, PublishesATablesColumnsAndCellsByHeadingOrByPlace) {
+    // Drawn with the tool box, each column is headed "Header"; one is given a heading of its own.
+    Ref<ZNRTable> table = ZNRTable::tableWithColumns(3);
+    table->setBounds({{100, 300}, {300, 120}});
+    table->columnAtIndex(1)->header()->setAttributedString(AttributedString::with("Title").get());
+    view->addGraphic(table.get());
+    std::vector<std::string> names;
+    std::vector<Rect> frames;
+    Ref<Array> parts = view->publishedParts();
+    for (std::size_t i = 0; i < parts->count(); ++i) {
+        auto* pair = dynamicCast<Array>(parts->objectAtIndex(i));
+        names.push_back(fromObject<std::string>(pair->objectAtIndex(0)));
+        frames.push_back(fromObject<Rect>(pair->objectAtIndex(1)));
+    }
+    // Columns whose heading does not tell them apart are named by their place, the others by their heading.
+    EXPECT_EQ(names, (std::vector<std::string>{"Column 1", "Column 1 header", "Column 1 row", "Column 1 break row",
+                                               "Column 1 end row", "Title", "Title header", "Title row",
+                                               "Title break row", "Title end row", "Column 3", "Column 3 header",
+                                               "Column 3 row", "Column 3 break row", "Column 3 end row"}));
+    ASSERT_EQ(frames.size(), 15u);
+    // The column reaches down past its cells to the table's foot, where a click selects it instead of a cell.
+    EXPECT_EQ(frames[0], table->columnAtIndex(0)->convertRectToBase(table->columnAtIndex(0)->bounds()));
+    EXPECT_LT(frames[0].origin.y, frames[4].origin.y) << "the column starts below its end row";
+    EXPECT_GT(frames[5].origin.x, frames[0].origin.x + frames[0].size.width - 1) << "the second column lies right of the first";
+}
