@@ -4,6 +4,7 @@
 // edited, shows Window > Merge Tokens from the keyboard, and the user picks a
 // token and presses Insert.
 #include "ProgramWithInspectors.h"
+#include "ScreenReading.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
@@ -11,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
@@ -36,13 +37,18 @@ bool writeTextBoxDocument(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// The sum of a screen rectangle's pixels, to tell whether it was redrawn otherwise.
-std::uint64_t pictureSum(xvfb::Client& client, const Frame& frame) {
-    xvfb::Client::Picture picture = client.picture(frame.x, frame.y, frame.width, frame.height);
-    std::uint64_t sum = 0;
-    for (std::uint32_t pixel : picture.pixels)
-        sum = sum * 31 + pixel;
-    return sum;
+// What the program published last, for a failure to show what it found.
+std::string mergeTokensPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of the text view being edited in the document window titled `window`; empty when none shows.
+std::string mergeTokensEditedText(const published_views::Views& views, const std::string& window) {
+    std::optional<published_views::Control> text = views.control(window, "ZNRMergeTokenTextEditView");
+    return text ? text->value : std::string();
 }
 
 TEST(MergeTokensOnTheDisplay, WindowMergeTokensShowsThePaletteAndInsertPutsATokenIntoTheTextBeingEdited) {
@@ -59,56 +65,44 @@ TEST(MergeTokensOnTheDisplay, WindowMergeTokensShowsThePaletteAndInsertPutsAToke
     ASSERT_TRUE(program_with_inspectors::makeApplicationWithPlugin(QUIVERA_PROGRAM, QUIVERA_INSPECTORS_PLUGIN,
                                                                    application));
     ASSERT_TRUE(writeTextBoxDocument(document));
-    // The program's whole run, ended (it holds an edited document) when the block ends.
-    {
-        Program program;
-        ASSERT_TRUE(program.start(server.name(), home,
-                                  quietStart({"-QVFixtureEditTextOnAttach", "YES",
-                                   document.string()}),
-                                  (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
+    Program program;
+    ASSERT_TRUE(program.start(server.name(), home, quietStart({"-QVFixtureEditTextOnAttach", "YES", document.string()}),
+                              (application / "bin" / fs::path(QUIVERA_PROGRAM).filename()).string()));
+    const published_views::Views& views = program.views();
+    const std::string letter = "Letter.qvdoc", palette = "Merge Tokens";
+    std::optional<Frame> page = views.waitForControl(letter, "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
+    EXPECT_FALSE(views.window(palette)) << "no palette before it is asked for";
 
-        std::optional<Frame> window, palette;
-        auto look = [&] {
-            window.reset();
-            palette.reset();
-            for (const Frame& f : client.viewableWindows()) {
-                if (f.width >= 500 && f.height >= 400)
-                    window = f;
-                else if (f.width >= 250 && f.width < 300 && f.height >= 400)
-                    palette = f;
-            }
-            return window.has_value();
-        };
-        ASSERT_TRUE(waitFor(look, 60)) << "no document window appeared";
-        EXPECT_FALSE(palette) << "no palette before it is asked for";
+    // Window > Merge Tokens: Command-2, typed with Control. The fixture's
+    // token source begins editing the text box when the palette attaches it.
+    client.moveTo(page->x + page->width / 2, page->y + page->height / 2);
+    client.tapWith("Control_L", "2");
+    ASSERT_TRUE(views.waitForWindow(palette)) << "Window > Merge Tokens showed no palette";
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return mergeTokensEditedText(views, letter) == "Dear"; }))
+        << "the text box is not being edited\n" << mergeTokensPublished(views);
 
-        // Window > Merge Tokens: Command-2, typed with Control.
-        client.moveTo(window->x + window->width / 2, window->y + window->height / 2);
-        client.tapWith("Control_L", "2");
-        ASSERT_TRUE(waitFor([&] { return look() && palette.has_value(); }, 20))
-            << "Window > Merge Tokens showed no palette";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(look() && palette);
+    // The "Name" token by a click on its row, then Insert.
+    std::optional<Frame> name = views.waitForPart(palette, "QVMergeTokenMatrix", "Name");
+    ASSERT_TRUE(name) << "the palette lists no Name token\n" << mergeTokensPublished(views);
+    published_views::clickIn(client, *name);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(palette, "QVMergeTokenMatrix") == "Name"; }))
+        << "the click did not choose the Name token\n" << mergeTokensPublished(views);
+    const Frame window = views.window(letter)->frame;
+    const std::uint64_t before = pictureFingerprint(client, window);
+    std::optional<Frame> insert = views.waitForControl(palette, "Insert");
+    ASSERT_TRUE(insert) << "the palette shows no Insert button";
+    published_views::clickIn(client, *insert);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        return mergeTokensEditedText(views, letter).find("<<Name>>") != std::string::npos;
+    })) << "Insert put nothing into the text being edited\n" << mergeTokensPublished(views);
+    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, window) != before; }, 10))
+        << "Insert changed nothing in the document window";
 
-        // The palette's content is 400 points high under its title bar; the
-        // browser's rows (17 points, under a 21-point title) start 77 points
-        // below the content's top; "Name" is the sixth of the sorted tokens.
-        int contentTop = palette->y + palette->height - 400;
-        std::uint64_t before = pictureSum(client, *window);
-        client.moveTo(palette->x + 80, contentTop + 77 + 5 * 17 + 8);
-        client.click();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        client.moveTo(palette->x + 212, contentTop + 380);
-        client.click();
-        EXPECT_TRUE(waitFor([&] { return pictureSum(client, *window) != before; }, 10))
-            << "Insert changed nothing in the document window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
-        std::string shot = std::getenv("QUIVERA_TOKENS_SHOT") ? std::getenv("QUIVERA_TOKENS_SHOT")
-                                                              : (scratch / "tokens-palette.png").string();
-        EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
-    }
-    fs::remove_all(scratch);
+    std::string shot = std::getenv("QUIVERA_TOKENS_SHOT") ? std::getenv("QUIVERA_TOKENS_SHOT")
+                                                          : (scratch / "tokens-palette.png").string();
+    EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
+    program.endAndRemove(scratch);
 }
 
 } // namespace

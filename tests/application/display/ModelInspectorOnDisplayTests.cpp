@@ -4,16 +4,17 @@
 // button, a click on an entity (the master group), a to-many relationship
 // and New (a detail group), Window > Merge Tokens and tokens dragged from
 // the palette onto the sorting table.
+#include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -43,54 +44,40 @@ protected:
         ASSERT_TRUE(launchWithInspectors(program_, scratch_, server_.name(), Opened{"Rentals.qvdoc", writeRentalsReport}));
     }
     void TearDown() override {
-        if (!scratch_.empty() && !std::getenv("QUIVERA_MODEL_INSPECTOR_SHOTS")) fs::remove_all(scratch_);
+        if (!scratch_.empty() && !std::getenv("QUIVERA_MODEL_INSPECTOR_SHOTS")) program_.endAndRemove(scratch_);
     }
 
-    void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
     fs::path shot(const std::string& name) const {
         const char* folder = std::getenv("QUIVERA_MODEL_INSPECTOR_SHOTS");
         return (folder ? fs::path(folder) : scratch_) / name;
     }
-    std::optional<Frame> windowWider(int minWidth, int maxWidth, int minHeight) {
-        std::optional<Frame> found;
-        for (const Frame& f : client_->viewableWindows())
-            if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight) found = f;
-        return found;
+    // What the program published last, for a failure to show what it found.
+    std::string published() const {
+        std::ifstream in(program_.views().file());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
-    std::uint64_t pictureSum(const Frame& frame) {
-        xvfb::Client::Picture picture = client_->picture(frame.x, frame.y, frame.width, frame.height);
-        std::uint64_t sum = 0;
-        for (std::uint32_t pixel : picture.pixels) sum = sum * 31 + pixel;
-        return sum;
+    // The control of the window titled `window` that has the part `part`.
+    std::optional<published_views::Control> holderOf(const std::string& window, const std::string& part) const {
+        if (std::optional<published_views::Window> w = program_.views().window(window))
+            for (const published_views::Control& c : w->controls)
+                if (c.part(part)) return c;
+        return std::nullopt;
     }
-
-    // The lit (selected) row of the group list: the lowest box of the
-    // selected-row colour in the pane below `top`, under the entity browser's
-    // own lit row.
-    std::optional<xvfb::ColourBox> groupRowBelow(const Frame& panel, int top) {
-        const Frame below{panel.x, top, panel.width, panel.y + panel.height - 64 - top};
-        std::vector<xvfb::ColourBox> rows = xvfb::colourBoxes(*client_, below, 0xB5D5FF, 6);
-        if (rows.empty()) return std::nullopt;
-        return rows.back();
+    // Clicks the part `part` of whichever control of `window` has it; whether one did.
+    bool clickPart(const std::string& window, const std::string& part) {
+        std::optional<published_views::Control> holder;
+        program_.views().waitUntil([&](const auto&) { return (holder = holderOf(window, part)).has_value(); });
+        if (holder) published_views::clickIn(*client_, *holder->part(part));
+        return holder.has_value();
     }
-    // The top of the editing tabs below `top`: the highest run of the
-    // unchosen tabs' grey a few points tall, looked for right of New and
-    // Delete (whose bezels share the grey) where the later tabs are.
-    std::optional<int> tabRowTop(const Frame& panel, int top) {
-        const Frame area{panel.x + 160, top, 110, panel.y + panel.height - 64 - top};
-        if (area.height <= 0) return std::nullopt;
-        xvfb::Client::Picture picture = client_->picture(area.x, area.y, area.width, area.height);
-        auto grey = [&](int x, int y) {
-            return picture.contains(x, y) && (picture.at(x, y) & 0xFFFFFFu) == 0x808080u;
-        };
-        std::optional<int> found;
-        for (int x = area.x; x < area.x + area.width; x += 2)
-            for (int y = area.y; y + 4 < area.y + area.height && (!found || y < *found); ++y)
-                if (grey(x, y) && grey(x, y + 1) && grey(x, y + 2) && grey(x, y + 3) && grey(x, y + 4)) {
-                    found = y;
-                    break;
-                }
-        return found;
+    // Chooses the editing tab `tab` by its name; whether it shows.
+    bool chooseTab(const std::string& window, const std::string& tab) {
+        return clickPart(window, tab) && program_.views().waitUntil([&](const auto&) {
+            std::optional<published_views::Control> tabs = holderOf(window, tab);
+            return tabs && tabs->title == tab;
+        });
     }
 
     xvfb::Server server_;
@@ -101,113 +88,83 @@ protected:
 
 TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAndTokensDropOnTheSortingTable) {
     xvfb::Client& client = *client_;
+    const published_views::Views& views = program_.views();
     std::string error;
-    std::optional<Frame> document;
-    ASSERT_TRUE(waitFor([&] { return (document = windowWider(400, 2000, 400)).has_value(); }, 60))
-        << "no document window appeared";
+    std::optional<Frame> document = views.waitForControl("Rentals.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(document) << "no document window appeared";
     client.moveTo(document->x + document->width / 2, document->y + document->height / 2);
     client.tapWith("Control_L", "1");
-    std::optional<Frame> panel;
-    ASSERT_TRUE(waitFor([&] { return (panel = windowWider(250, 400, 300)).has_value(); }, 20))
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return inspector_panes::publishedPanel(views).has_value(); }))
         << "Window > Inspector showed no panel";
-    pause(800);
     EXPECT_TRUE(client.saveScreenshot(shot("model-1-panel.png").string(), &error)) << error;
 
     // The model pane by its button, found by name as a person finds it.
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *panel, "Rentals")) << "no Rentals pane among the panel's buttons";
-    ASSERT_TRUE(waitFor(
-                    [&] {
-                        panel = windowTitled(client, [](const std::string& title) {
-                            return title == "Rentals" || title == "Rentals Inspector";
-                        });
-                        return panel.has_value();
-                    },
-                    10))
-        << "the model inspector's pane did not show";
-    pause(800);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Rentals")) << "no Rentals pane among the panel's buttons\n"
+                                                                       << published();
+    const std::string inspector = inspector_panes::publishedPanel(views)->window.title;
+    ASSERT_TRUE(inspector == "Rentals" || inspector == "Rentals Inspector") << inspector;
     EXPECT_TRUE(client.saveScreenshot(shot("model-2-inspector.png").string(), &error)) << error;
 
-    // The entity browser's rows are 17 points apart from its top: Customer is
-    // the third. The panel keeps the height of the tallest pane it has shown
-    // and the pane's split view shares what it grew by among its parts, so
-    // the group list, New and the tabs are found where they are drawn.
-    client.moveTo(panel->x + 33, panel->y + 127);
-    client.click();
-    std::optional<xvfb::ColourBox> masterRow;
-    EXPECT_TRUE(waitFor([&] { return (masterRow = groupRowBelow(*panel, panel->y + 147)).has_value(); }, 10))
-        << "no master group listed";
-    std::optional<int> tabsTop;
-    const int belowRows = masterRow ? masterRow->bottom : panel->y + 147;
-    ASSERT_TRUE(waitFor([&] { return (tabsTop = tabRowTop(*panel, belowRows)).has_value(); }, 10))
-        << "the master group shows no tabs";
-    pause(500);
+    // Customer, an entity of the browser: the master group, listed and chosen.
+    auto groups = [&] { return views.control(inspector, "KLTCustomMatrix"); };
+    ASSERT_TRUE(clickPart(inspector, "Customer")) << "the browser lists no Customer entity\n" << published();
+    std::optional<published_views::Control> listed;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        listed = groups();
+        return listed && listed->parts.size() == 1 && listed->value == listed->parts.front().name;
+    })) << "no master group listed\n" << published();
+    const std::string master = listed->parts.front().name;
     EXPECT_TRUE(client.saveScreenshot(shot("model-3-master.png").string(), &error)) << error;
-    ASSERT_TRUE(masterRow.has_value());
-    // The group list from its first row down to New and Delete, which sit
-    // just above the tabs.
-    const Frame groupList{panel->x + 4, masterRow->top, 270, *tabsTop - 40 - masterRow->top};
-    const int newButtonY = *tabsTop - 25, tabY = *tabsTop + 8;
 
-    // "rentals", the one relationship of Customer in the second column, then New.
-    client.moveTo(panel->x + 191, panel->y + 93);
-    client.click();
-    pause(400);
-    std::uint64_t oneGroup = pictureSum(groupList);
-    client.moveTo(panel->x + 39, newButtonY);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureSum(groupList) != oneGroup; }, 10)) << "New listed no detail group";
-    pause(500);
+    // "rentals", the one relationship of Customer in the browser's second column, then New: a detail group.
+    ASSERT_TRUE(clickPart(inspector, "rentals")) << "Customer shows no rentals relationship\n" << published();
+    std::optional<Frame> newGroup = views.waitForControl(inspector, "New");
+    ASSERT_TRUE(newGroup) << "the pane shows no New button";
+    published_views::clickIn(client, *newGroup);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> now = groups();
+        return now && now->parts.size() == 2;
+    })) << "New listed no detail group\n" << published();
     EXPECT_TRUE(client.saveScreenshot(shot("model-4-detail.png").string(), &error)) << error;
 
     // The Sorting tab, then Window > Merge Tokens: Command-2, typed with Control.
-    client.moveTo(panel->x + 112, tabY);
-    client.click();
-    pause(400);
-    client.moveTo(document->x + 300, document->y + 400);
+    EXPECT_TRUE(chooseTab(inspector, "Sorting")) << "the group shows no Sorting tab\n" << published();
+    client.moveTo(document->x + document->width / 2, document->y + document->height / 2);
     client.tapWith("Control_L", "2");
-    std::optional<Frame> palette;
-    ASSERT_TRUE(waitFor(
-                    [&] {
-                        palette = windowTitled(client, [](const std::string& title) { return title == "Merge Tokens"; });
-                        return palette.has_value();
-                    },
-                    20))
-        << "Window > Merge Tokens showed no palette";
-    pause(800);
+    const std::string palette = "Merge Tokens";
+    ASSERT_TRUE(views.waitForWindow(palette)) << "Window > Merge Tokens showed no palette";
     EXPECT_TRUE(client.saveScreenshot(shot("model-5-palette.png").string(), &error)) << error;
 
     // The master group's row, the Sorting tab again, and the palette's
     // "Rentals" page (the fixture's database tokens of the master group).
-    client.moveTo(panel->x + 48, (masterRow->top + masterRow->bottom) / 2);
-    client.click();
-    pause(400);
-    client.moveTo(panel->x + 112, tabY);
-    client.click();
-    std::uint64_t customerPage = pictureSum(*palette);
-    // The palette's buttons, about 52 points apart: the report state, the
-    // document's and the card's pages come before it in their order.
-    client.moveTo(palette->x + 182, palette->y + 25);
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return pictureSum(*palette) != customerPage; }, 10)) << "no Rentals page";
-    pause(600);
+    ASSERT_TRUE(clickPart(inspector, master));
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<published_views::Control> now = groups();
+        return now && now->value == master;
+    })) << "the master group was not chosen again";
+    ASSERT_TRUE(chooseTab(inspector, "Sorting")) << "the master group shows no Sorting tab\n" << published();
+    std::optional<Frame> rentalsPage = views.waitForPart(palette, "chooseMergeTokenSource:", "Rentals Tokens");
+    ASSERT_TRUE(rentalsPage) << "the palette has no Rentals page\n" << published();
+    published_views::clickIn(client, *rentalsPage);
+    std::optional<published_views::Control> tokens;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        tokens = views.control(palette, "QVMergeTokenMatrix");
+        return views.valueOf(palette, "chooseMergeTokenSource:") == "Rentals Tokens" && tokens && tokens->parts.size() > 6;
+    })) << "no Rentals page\n" << published();
     EXPECT_TRUE(client.saveScreenshot(shot("model-6-rentals-page.png").string(), &error)) << error;
 
     // Two attribute tokens (after the five aggregates) dragged by their badges onto the sorting table.
-    const Frame sortingTable{panel->x + 4, *tabsTop + 44, 290, 76};
     for (int token : {0, 1}) {
-        std::uint64_t before = pictureSum(sortingTable);
-        std::pair<int, int> from{palette->x + 24, palette->y + 89 + 17 * (5 + token)};
-        std::pair<int, int> to{panel->x + 80, *tabsTop + 56 + 17 * token};
-        client.moveTo(from.first, from.second);
-        client.press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client.moveTo(from.first + (to.first - from.first) * step / 12, from.second + (to.second - from.second) * step / 12);
-            pause(40);
-        }
-        pause(200);
-        client.release(1);
-        EXPECT_TRUE(waitFor([&] { return pictureSum(sortingTable) != before; }, 10)) << "token " << token << " not taken";
-        pause(400);
+        const published_views::Part row = tokens->parts[std::size_t(5 + token)];
+        std::optional<published_views::Control> sorting = views.control(inspector, "KLTDragInsertionTableView");
+        ASSERT_TRUE(sorting) << "the Sorting tab shows no table\n" << published();
+        const std::size_t before = sorting->parts.size();
+        published_views::drag(client, {row.frame.x + 12, published_views::middle(row.frame).second},
+                              published_views::middle(sorting->frame));
+        EXPECT_TRUE(views.waitUntil([&](const auto&) {
+            std::optional<published_views::Control> now = views.control(inspector, "KLTDragInsertionTableView");
+            return now && now->parts.size() == before + 1;
+        })) << "token " << row.name << " not taken\n" << published();
     }
     EXPECT_TRUE(client.saveScreenshot(shot("model-7-sorting.png").string(), &error)) << error;
 }

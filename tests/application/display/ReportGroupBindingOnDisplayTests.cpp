@@ -8,7 +8,6 @@
 // document holds every edit.
 #include "InspectorPanes.h"
 #include "ProgramWithInspectors.h"
-#include "ScreenReading.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
@@ -20,12 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,8 +59,6 @@ bool writeBoundRentalsReport(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void bindingPause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 // A screen tall enough for the pane's three editors and the token palette.
 class ReportGroupBindingOnTheDisplay : public ::testing::Test {
 protected:
@@ -75,7 +73,7 @@ protected:
                                          Opened{"Rentals.qvdoc", writeBoundRentalsReport}));
     }
     void TearDown() override {
-        if (!scratch_.empty() && !std::getenv("QUIVERA_REPORT_GROUP_BINDING_SHOTS")) fs::remove_all(scratch_);
+        if (!scratch_.empty() && !std::getenv("QUIVERA_REPORT_GROUP_BINDING_SHOTS")) program_.endAndRemove(scratch_);
     }
     fs::path shot(const std::string& name) const {
         const char* folder = std::getenv("QUIVERA_REPORT_GROUP_BINDING_SHOTS");
@@ -84,17 +82,36 @@ protected:
     void control(const char* key) {
         client_->tapWith("Control_L", key);
     }
-    void clickAt(int x, int y) {
-        client_->moveTo(x, y);
-        client_->click();
-        client_->sync();
+    // What the program published last, for a failure to show what it found.
+    std::string published() const {
+        std::ifstream in(program_.views().file());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
-    // The inspector panel: narrower than the document window, taller than the token palette.
-    std::optional<Frame> panel() {
-        std::optional<Frame> found;
-        for (const Frame& f : client_->viewableWindows())
-            if (f.width >= 250 && f.width < 700 && f.height >= 300 && f.x > 600) found = f;
-        return found;
+    // The item table of the pane whose key column is headed `header`
+    // ("Group by..." for the group items, "Token" for the break items): a
+    // table's header view follows it in the published views.
+    std::optional<published_views::Control> itemTable(const std::string& window, const std::string& header) const {
+        std::optional<published_views::Window> w = program_.views().window(window);
+        if (!w) return std::nullopt;
+        std::optional<published_views::Control> table;
+        for (const published_views::Control& c : w->controls) {
+            if (c.className == "KLTDragInsertionTableView")
+                table = c;
+            else if (table && c.part(header))
+                return table;
+            else if (c.className == "TableHeaderView" || c.className == "NSTableHeaderView")
+                table.reset();
+        }
+        return std::nullopt;
+    }
+    // The names of the rows the table headed `header` shows.
+    std::vector<std::string> itemRows(const std::string& window, const std::string& header) const {
+        std::vector<std::string> rows;
+        if (std::optional<published_views::Control> table = itemTable(window, header))
+            for (const published_views::Part& row : table->parts) rows.push_back(row.name);
+        return rows;
     }
 
     xvfb::Server server_;
@@ -105,97 +122,86 @@ protected:
 
 TEST_F(ReportGroupBindingOnTheDisplay, ATableIsBoundIteratedByGroupAndItsBreakItemsTakeADroppedToken) {
     xvfb::Client& client = *client_;
+    const published_views::Views& views = program_.views();
     std::string error;
-    std::optional<Frame> document = waitForDocumentWindow(client);
-    ASSERT_TRUE(document) << "no document window appeared";
-    bindingPause(1000);
-    // The table, the page's one graphic, by Select All; then Window > Inspector.
-    client.moveTo(document->x + document->width / 2, document->y + document->height / 2);
+    std::optional<Frame> page = views.waitForControl("Rentals.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
+    // The table, the page's one graphic, by Select All; then Window > Inspector and the pane's button.
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     control("a");
-    bindingPause(400);
     control("1");
-    std::optional<Frame> inspector;
-    ASSERT_TRUE(waitFor([&] { return (inspector = panel()).has_value(); }, 20)) << "Window > Inspector showed no panel";
-    bindingPause(800);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return inspector_panes::publishedPanel(views).has_value(); }))
+        << "Window > Inspector showed no panel";
     EXPECT_TRUE(client.saveScreenshot(shot("binding-0-panel.png").string(), &error)) << error;
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *inspector, "Report Group Binding"))
-        << "the panel offers no report-group binding pane";
-    ASSERT_TRUE(waitFor([&] { return (inspector = panel()).has_value(); }, 20));
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Report Group Binding"))
+        << "the panel offers no report-group binding pane\n" << published();
+    const std::string inspector = inspector_panes::publishedPanel(views)->window.title;
+    const std::string groupBy = "Group by...", breakOn = "Token";
+    std::vector<std::string> customerItems;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return !(customerItems = itemRows(inspector, groupBy)).empty(); }))
+        << "the pane lists no group items of the bound customers\n" << published();
     EXPECT_TRUE(client.saveScreenshot(shot("binding-1-pane.png").string(), &error)) << error;
 
     // Tab reaches the pop-up; Space opens it on its first item, two rows
     // down is the rentals group, and Return binds the table to it: the
     // group-item table below shows the rentals' item.
-    const Frame groupItems{inspector->x + 4, inspector->y + 170, 200, 100};
     client.tap("Tab");
-    bindingPause(500);
-    const std::size_t windowsBefore = client.viewableWindows().size();
     client.tap("space");
-    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 10))
-        << "Space opened no menu on the pop-up";
-    bindingPause(500);
+    EXPECT_TRUE(views.waitUntil(published_views::menuShows, 10)) << "Space opened no menu on the pop-up";
     EXPECT_TRUE(client.saveScreenshot(shot("binding-2-menu.png").string(), &error)) << error;
-    const std::uint64_t customerItems = pictureFingerprint(client, groupItems);
     client.tap("Down");
     client.tap("Down");
-    bindingPause(300);
     client.tap("Return");
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, groupItems) != customerItems; }, 10))
-        << "Return bound no other group";
-    bindingPause(500);
+    EXPECT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        std::optional<published_views::Control> popUp = views.control(inspector, "selectReportGroupFromPopUp:");
+        const std::vector<std::string> items = itemRows(inspector, groupBy);
+        // The pop-up indents a detail group under its master.
+        return !published_views::menuShows(windows) && popUp && popUp->value.ends_with(" Rentals") && !items.empty() &&
+               items != customerItems;
+    })) << "Return bound no other group\n" << published();
 
     // Tab on to the switch, Space checks it.
-    const Frame iterateSwitch{inspector->x + 4, inspector->y + 122, 20, 20};
     client.tap("Tab");
-    bindingPause(300);
-    const std::uint64_t unchecked = pictureFingerprint(client, iterateSwitch);
     client.tap("space");
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, iterateSwitch) != unchecked; }, 10))
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(inspector, "Iterate by group") == "1"; }, 10))
         << "Space did not check the switch";
-    bindingPause(500);
     EXPECT_TRUE(client.saveScreenshot(shot("binding-3-bound-and-iterating.png").string(), &error)) << error;
 
-    // Window > Merge Tokens: Command-2, typed with Control.
-    client.moveTo(document->x + 300, document->y + 400);
+    // Window > Merge Tokens: Command-2, typed with Control, with the pointer over the page.
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     control("2");
-    std::optional<Frame> palette;
-    auto findPalette = [&] {
-        palette.reset();
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= 250 && f.width < 300 && f.height >= 400 && f.x < document->x) palette = f;
-        return palette.has_value();
-    };
-    ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
-    bindingPause(800);
-    // The palette's "Rentals" page (the fixture's database tokens of the
-    // selected table's group): the report state, the document's and the
-    // card's pages come before it, about 52 points apart.
-    const std::uint64_t firstPage = pictureFingerprint(client, *palette);
-    clickAt(palette->x + 182, palette->y + 25);
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != firstPage; }, 10)) << "no Rentals page";
-    bindingPause(800);
+    const std::string palette = "Merge Tokens";
+    ASSERT_TRUE(views.waitForWindow(palette)) << "Window > Merge Tokens showed no palette";
+    // The palette's "Rentals" page: the fixture's database tokens of the selected table's group.
+    std::optional<Frame> rentalsPage = views.waitForPart(palette, "chooseMergeTokenSource:", "Rentals Tokens");
+    ASSERT_TRUE(rentalsPage) << "the palette has no Rentals page\n" << published();
+    published_views::clickIn(client, *rentalsPage);
+    std::optional<published_views::Control> tokens;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        tokens = views.control(palette, "QVMergeTokenMatrix");
+        return views.valueOf(palette, "chooseMergeTokenSource:") == "Rentals Tokens" && tokens && tokens->parts.size() > 7;
+    })) << "no Rentals page\n" << published();
     // The two date tokens (after the five aggregates and the customer
     // relationship), dragged by their badges: the first onto the break-item
     // table, the second onto the group-item table below the group's one item.
-    const std::pair<int, int> targets[] = {{inspector->x + 100, inspector->y + 356},
-                                           {inspector->x + 100, inspector->y + 222}};
-    for (int token : {0, 1}) {
-        std::pair<int, int> from{palette->x + 24, palette->y + 89 + 17 * (6 + token)};
-        std::pair<int, int> to = targets[token];
-        client.moveTo(from.first, from.second);
-        client.press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client.moveTo(from.first + (to.first - from.first) * step / 12,
-                          from.second + (to.second - from.second) * step / 12);
-            bindingPause(40);
-        }
-        bindingPause(200);
-        client.release(1);
-        bindingPause(1000);
+    struct Drop {
+        std::size_t token;
+        const std::string& table;
+        std::size_t rows;
+    };
+    for (const Drop& drop : {Drop{6, breakOn, 1}, Drop{7, groupBy, 2}}) {
+        const published_views::Part row = tokens->parts[drop.token];
+        std::optional<published_views::Control> table = itemTable(inspector, drop.table);
+        ASSERT_TRUE(table) << "the pane shows no table headed " << drop.table << "\n" << published();
+        published_views::drag(client, {row.frame.x + 12, published_views::middle(row.frame).second},
+                              {published_views::middle(table->frame).first, table->frame.y + table->frame.height - 8});
+        EXPECT_TRUE(views.waitUntil([&](const auto&) { return itemRows(inspector, drop.table).size() == drop.rows; }))
+            << row.name << " did not land in the table headed " << drop.table << "\n" << published();
     }
     EXPECT_TRUE(client.saveScreenshot(shot("binding-4-dropped.png").string(), &error)) << error;
-    EXPECT_TRUE(client.saveScreenshot(shot("binding-pane.png").string(), inspector->x, inspector->y,
-                                      std::min(inspector->width, 1280 - inspector->x), inspector->height, &error))
+    const Frame panel = inspector_panes::publishedPanel(views)->window.frame;
+    EXPECT_TRUE(client.saveScreenshot(shot("binding-pane.png").string(), panel.x, panel.y,
+                                      std::min(panel.width, 1280 - panel.x), panel.height, &error))
         << error;
 
     // Saved, the document holds the binding, the switch and both dropped items.

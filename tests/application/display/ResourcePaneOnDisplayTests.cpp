@@ -31,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,14 +92,37 @@ void resourcePaneControl(xvfb::Client& client, const char* key) {
     client.tapWith("Control_L", key);
 }
 
-// Points of the pane from its top left, which lies below the panel's row of
-// pane buttons and its scroller.
-struct ResourcePanePoint {
-    int x, y;
-};
-constexpr int resourcePaneTop = 59;
-constexpr ResourcePanePoint resourcePopUp{139, 21}, resourceGear{220, 21}, resourceFirstRow{100, 53},
-    resourceSample{200, 366}, resourceNameField{148, 59}, resourceImageNameField{148, 221};
+// What the program published last, for a failure to show what it found.
+std::string resourcePanePublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lit item of the open menu; empty while no menu shows.
+std::string resourcePaneLitItem(const published_views::Views& views) {
+    for (const published_views::Window& w : views.windows())
+        for (const published_views::Control& c : w.controls)
+            if (c.className == "MenuItemsView") return c.value;
+    return {};
+}
+
+// In the menu just opened, `key` ("Down", "Up") until its lit item is
+// `item`, then Return, as a person reads the menu while stepping through it;
+// whether the item was chosen and the menu went.
+bool resourcePaneChooseByKeys(xvfb::Client& client, const published_views::Views& views, const char* key,
+                              const std::string& item) {
+    if (!views.waitUntil(published_views::menuShows, 10)) return false;
+    for (int step = 0; step < 30 && resourcePaneLitItem(views) != item; ++step) {
+        const std::string before = resourcePaneLitItem(views);
+        client.tap(key);
+        views.waitUntil([&](const auto&) { return resourcePaneLitItem(views) != before; }, 2);
+    }
+    if (resourcePaneLitItem(views) != item) return false;
+    client.tap("Return");
+    return views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10);
+}
 
 // A border or line: clearly darker than the panel's light grey in every channel.
 bool resourcePaneLine(std::uint32_t p) {
@@ -192,117 +216,128 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-resource-pane-", "Images.qvdoc", writeOnePageDocument));
     xvfb::Client& client = *run.client;
+    const published_views::Views& views = run.program.views();
+    const std::string pane = "Resource Inspector";
     writeResourcePanePicture(run.home / "red.png", ns::Color::redColor().get(), 120, 80);
     writeResourcePanePicture(run.home / "blue.png", ns::Color::blueColor().get(), 90, 60);
     writeResourcePanePicture(run.home / "green.png", ns::Color::greenColor().get(), 40, 40);
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
-    auto at = [&](ResourcePanePoint p) { return std::make_pair(run.panel->x + p.x, run.panel->y + resourcePaneTop + p.y); };
-    auto clickPane = [&](ResourcePanePoint p) {
-        auto [x, y] = at(p);
-        run.clickAt(x, y);
-    };
-    auto save = [&] {
+    std::optional<Frame> page = views.waitForControl("Images.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window";
+    const Frame window = views.window("Images.qvdoc")->frame;
+    // Saved by File > Save (the control key), then read back once the file holds `wanted`.
+    auto savedAs = [&](const std::map<std::string, bool>& wanted) {
         resourcePaneControl(client, "s");
-        run.settle(1.5);
-        return savedImages(run.document);
+        std::map<std::string, bool> saved;
+        xvfb::waitFor([&] { return (saved = savedImages(run.document)) == wanted; }, 15);
+        return saved;
     };
+    auto panel = [&] { return inspector_panes::publishedPanel(views)->window.frame; };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
-        EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
-                                          &run.error))
-            << run.error;
+        const Frame frame = panel();
+        EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
     };
-    // The action pull-down opened, then `downs` enabled items chosen with the arrow key and Return.
-    auto gear = [&](int downs) {
-        clickPane(resourceGear);
-        run.settle(0.5);
-        for (int i = 0; i < downs; ++i) client.tap("Down");
-        client.tap("Return");
-        run.settle(1.0);
+    auto clickPane = [&](const std::string& name) {
+        std::optional<Frame> frame = views.waitForControl(pane, name);
+        if (frame) published_views::clickIn(client, *frame);
+        return frame.has_value();
     };
+    // The action pull-down opened by a click, then its item `item` reached with the arrow key and Return.
+    auto gear = [&](const std::string& item) {
+        return clickPane("QVActionMenuPopUpButton") && resourcePaneChooseByKeys(client, views, "Down", item);
+    };
+    auto imageRows = [&] { return views.partNames(pane, "QVImageResourceBrowserMatrix"); };
+    auto chosenImage = [&] { return views.valueOf(pane, "QVImageResourceBrowserMatrix"); };
 
-    // Two pictures dropped by another program.
-    const int pageX = run.window->x + run.window->width / 2, pageY = run.window->y + 250;
+    // Two pictures dropped by another program on the page.
+    const int pageX = published_views::middle(*page).first, pageY = page->y + 200;
     ASSERT_TRUE(xdnd::dropAt(run.server.name(), pageX, pageY,
                              {{"text/uri-list", xdnd::fileURI((run.home / "red.png").string()) + "\r\n" +
                                                     xdnd::fileURI((run.home / "blue.png").string()) + "\r\n"}},
                              &run.error))
         << run.error;
-    EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::colourBoxes(client, *run.window, 0xFF0000).empty(); }, 20))
+    EXPECT_TRUE(xvfb::waitFor([&] { return !xvfb::colourBoxes(client, window, 0xFF0000).empty(); }, 20))
         << "the dropped pictures do not show";
 
-    // Window > Inspector, the Resource pane.
+    // Window > Inspector, the Resource pane: the two images listed.
     resourcePaneControl(client, "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
-        << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
-    run.settle(1.0);
-    run.look();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Resource")) << "no Resource pane\n"
+                                                                        << resourcePanePublished(views);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return imageRows().size() == 2; }))
+        << "the pane does not list the two images\n" << resourcePanePublished(views);
     shoot("QUIVERA_RESOURCE_PANE_SHOT", "resource-pane.png");
     {
         // The editor lies whole inside the pane: its name field ends with its
         // border a margin inside the panel, and the browser's top border shows
         // between the pop-up row and the first image.
-        const xvfb::Client::Picture panel = client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height);
-        const int nameY = at(resourceImageNameField).second;
-        EXPECT_GE(resourceNameFieldMargin(panel, nameY), 6) << "the name field runs past the panel's right edge";
-        const int popUpBottom = at(resourcePopUp).second + 18, firstRow = at(resourceFirstRow).second;
+        std::optional<Frame> nameField = views.waitForControl(pane, "setResourceName:");
+        std::optional<Frame> popUp = views.waitForControl(pane, "chooseResourceEditor:");
+        std::optional<Frame> firstRow = views.partNamed(pane, "QVImageResourceBrowserMatrix", imageRows().front());
+        ASSERT_TRUE(nameField && popUp && firstRow) << resourcePanePublished(views);
+        const Frame p = panel();
+        const xvfb::Client::Picture picture = client.picture(p.x, p.y, p.width, p.height);
+        EXPECT_GE(resourceNameFieldMargin(picture, published_views::middle(*nameField).second), 6)
+            << "the name field runs past the panel's right edge";
         for (int x : {120, 160, 200})
-            EXPECT_TRUE(resourceBrowserTopBorderShows(panel, run.panel->x + x, popUpBottom, firstRow))
+            EXPECT_TRUE(resourceBrowserTopBorderShows(picture, p.x + x, popUp->y + popUp->height,
+                                                      published_views::middle(*firstRow).second))
                 << "the browser's top border is hidden at x " << x;
     }
 
     // The first image (blue), Down to the second (red), Tab to its name: "logo" and Return.
-    clickPane(resourceFirstRow);
-    run.settle();
+    const std::vector<std::string> listed = imageRows();
+    ASSERT_EQ(listed, (std::vector<std::string>{"blue.png", "red.png"}));
+    published_views::clickIn(client, *views.partNamed(pane, "QVImageResourceBrowserMatrix", "blue.png"));
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return chosenImage() == "blue.png"; })) << "the click chose no image";
     client.tap("Down");
-    run.settle();
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        return chosenImage() == "red.png" && views.valueOf(pane, "setResourceName:") == "red.png";
+    })) << "Down did not choose the second image";
     client.tap("Tab");
-    run.settle(0.3);
     resourcePaneControl(client, "a");
     for (const char* key : {"l", "o", "g", "o"}) client.tap(key);
     client.tap("Return");
-    run.settle();
-    EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"logo", true}}))
-        << "the arrow key and the name field renamed the red picture";
+    const std::map<std::string, bool> renamed{{"blue.png", true}, {"logo", true}};
+    EXPECT_EQ(savedAs(renamed), renamed) << "the arrow key and the name field renamed the red picture";
 
     // Add: the open panel starts in the home folder; "gr" selects green.png, Return adds it.
-    clickPane(resourceGear);
-    run.settle(0.5);
-    // The gear itself is the menu's first row.
-    client.tap("Down");
-    client.tap("Down");
-    client.tap("Return");
-    run.settle(1.6);
+    ASSERT_TRUE(gear("Add")) << "the action pull-down has no Add\n" << resourcePanePublished(views);
+    std::optional<published_views::Window> open = views.waitForKeyWindowHolding("browserSelectionChanged:");
+    ASSERT_TRUE(open) << "Add showed no open panel\n" << resourcePanePublished(views);
     for (const char* key : {"g", "r"}) client.tap(key);
-    run.settle(0.3);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        return views.valueOf(open->title, "browserSelectionChanged:") == "green.png";
+    })) << "typing the name's start did not select the file";
     client.tap("Return");
-    run.settle(1.0);
-    EXPECT_EQ(save().count("green.png"), 1u) << "Add did not take the chosen file";
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return imageRows().size() == 3; })) << "Add listed no third image";
+    const std::map<std::string, bool> added{{"blue.png", true}, {"green.png", true}, {"logo", true}};
+    EXPECT_EQ(savedAs(added), added) << "Add did not take the chosen file";
     // The new image is selected and not loaded yet: a click on its sample loads it.
-    clickPane(resourceSample);
-    run.settle();
+    EXPECT_EQ(chosenImage(), "green.png");
+    EXPECT_TRUE(clickPane("QVImageResourceView")) << "the image editor shows no sample";
     shoot("QUIVERA_RESOURCE_THREE_SHOT", "resource-pane-three.png");
 
-    // Make Referenced For All, the eighth enabled row (the gear's own first)
-    // for a local image, then Make Local Copy For All, which takes its place
-    // once any is referenced.
-    gear(8);
-    std::map<std::string, bool> referenced = save();
-    EXPECT_EQ(referenced, (std::map<std::string, bool>{{"blue.png", false}, {"green.png", false}, {"logo", false}}));
+    // Make Referenced For All for local images, then Make Local Copy For
+    // All, which takes its place once any is referenced.
+    ASSERT_TRUE(gear("Make Referenced For All")) << resourcePanePublished(views);
+    const std::map<std::string, bool> referenced{{"blue.png", false}, {"green.png", false}, {"logo", false}};
+    EXPECT_EQ(savedAs(referenced), referenced);
     shoot("QUIVERA_RESOURCE_REFERENCED_SHOT", "resource-pane-referenced.png");
-    // The referenced image's path, in the home folder made for the run.
-    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
-                        run.panel->x + 120, at(resourceImageNameField).second + 16);
-    // For a referenced image the eighth is Make Local Copy For All now.
-    gear(8);
-    EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"green.png", true}, {"logo", true}}));
+    // The referenced image's path, in the home folder made for the run, in the box below the name field.
+    {
+        std::optional<Frame> nameField = views.waitForControl(pane, "setResourceName:");
+        ASSERT_TRUE(nameField);
+        const Frame p = panel();
+        expectPathOnOneLine(client.picture(p.x, p.y, p.width, p.height), published_views::middle(*nameField).first,
+                            nameField->y + nameField->height + 2);
+    }
+    ASSERT_TRUE(gear("Make Local Copy For All")) << resourcePanePublished(views);
+    EXPECT_EQ(savedAs(added), added);
 
-    // Remove, the fourth enabled row: green.png, which no graphic shows, goes at once.
-    gear(4);
-    EXPECT_EQ(save(), (std::map<std::string, bool>{{"blue.png", true}, {"logo", true}}))
-        << "Remove asked or kept the unused picture";
+    // Remove: green.png, which no graphic shows, goes at once.
+    ASSERT_TRUE(gear("Remove")) << resourcePanePublished(views);
+    const std::map<std::string, bool> removed{{"blue.png", true}, {"logo", true}};
+    EXPECT_EQ(savedAs(removed), removed) << "Remove asked or kept the unused picture";
 
     // A music library dropped too: the pane's pop-up switches to its editor.
     const fs::path library = run.home / "iTunes Music Library.xml";
@@ -310,26 +345,24 @@ TEST(ResourcePaneOnTheDisplay, ImagesAreBrowsedRenamedAddedMadeReferencedAndLoca
     ASSERT_TRUE(xdnd::dropAt(run.server.name(), pageX, pageY + 150,
                              {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}}, &run.error))
         << run.error;
-    run.settle(2.0);
-    run.look();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Resource")) << "no Resource pane";
-    run.settle(1.0);
-    run.look();
-    auto [popUpX, popUpY] = at(resourcePopUp);
-    xvfb::Client::Picture before = client.picture(run.panel->x, popUpY - 12, run.panel->width, 24);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        return shown && shown->window.title.ends_with("Model Inspector");
+    }, 30)) << "the dropped library brought no model inspector forward\n" << resourcePanePublished(views);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Resource")) << "no Resource pane";
     // Opened by a click, the pop-up highlights nothing: Up starts from its
     // last item, the music library's editor ("iTunes" sorts after "Image").
-    clickPane(resourcePopUp);
-    run.settle(0.5);
-    client.tap("Up");
-    client.tap("Return");
-    run.settle(1.0);
-    xvfb::Client::Picture after = client.picture(run.panel->x, popUpY - 12, run.panel->width, 24);
-    EXPECT_NE(before.pixels, after.pixels) << "the pop-up still names the image editor";
-    (void)popUpX;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(pane, "chooseResourceEditor:") == "Image"; }))
+        << "the pop-up does not name the image editor\n" << resourcePanePublished(views);
+    ASSERT_TRUE(clickPane("chooseResourceEditor:"));
+    EXPECT_TRUE(resourcePaneChooseByKeys(client, views, "Up", "iTunes Library"))
+        << "Up did not reach the music library's editor\n" << resourcePanePublished(views);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(pane, "chooseResourceEditor:") == "iTunes Library"; }))
+        << "the pop-up still names the image editor";
     shoot("QUIVERA_RESOURCE_LIBRARY_SHOT", "resource-pane-library.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibraryAndTakesAnotherFile) {
@@ -342,7 +375,8 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     const fs::path library = run.home / "iTunes Music Library.xml", replacement = run.home / "Replacement.xml";
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), library);
     fs::copy_file(fs::absolute("fixtures/itunes/iTunes Music Library.xml"), replacement);
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look(); }, 60)) << "no document window";
+    std::optional<Frame> page = views.waitForControl("Songs.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window";
     // Clicks the pane's control `name` once it shows.
     auto clickPane = [&](const std::string& name) {
         std::optional<Frame> frame = views.waitForControl(pane, name);
@@ -372,77 +406,66 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
             return false;
         });
         ASSERT_TRUE(button) << "no alert asked first";
-        run.settle(0.4);
+        ASSERT_TRUE(views.waitForKeyWindow(alert->title)) << "the alert did not take the keyboard";
         published_views::clickIn(client, *button);
         EXPECT_TRUE(views.waitUntil([&](const auto&) { return !views.window(alert->title); })) << "the alert stayed";
-        run.settle(0.4);
     };
     // Edit > Undo, typed in the document window (a click on the empty page
     // gives it the keyboard back from the alert); the document was saved
     // since, so the program asks first, and Continue, left of Cancel, is clicked.
     auto undo = [&] {
-        client.moveTo(run.window->x + run.window->width / 2, run.window->y + 150);
+        client.moveTo(published_views::middle(*page).first, page->y + 100);
         client.click();
-        run.settle(0.4);
+        ASSERT_TRUE(views.waitForKeyWindow("Songs.qvdoc")) << "the click on the page did not give it the keyboard";
         client.tapWith("Control_L", "z");
         confirm();
     };
 
     // The library dropped by another program brings the inspector forward.
-    const int pageX = run.window->x + run.window->width / 2, pageY = run.window->y + 250;
-    ASSERT_TRUE(xdnd::dropAt(run.server.name(), pageX, pageY,
+    ASSERT_TRUE(xdnd::dropAt(run.server.name(), published_views::middle(*page).first, page->y + 200,
                              {{"text/uri-list", xdnd::fileURI(library.string()) + "\r\n"}}, &run.error))
         << run.error;
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20))
-        << "the dropped library brought no inspector forward";
-    run.settle();
-    std::optional<Frame> resourceButton = views.waitForPart("", "chooseInspector:", pane);
-    ASSERT_TRUE(resourceButton) << "the inspector offers no Resource pane";
-    published_views::clickIn(client, *resourceButton);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        return shown && shown->window.title.ends_with("Model Inspector");
+    }, 30)) << "the dropped library brought no inspector forward\n" << resourcePanePublished(views);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Resource")) << "the inspector offers no Resource pane";
     ASSERT_TRUE(views.waitForControl(pane, "chooseResourceEditor:")) << "no Resource pane";
-    run.settle(1.0);
-    run.look();
 
     // The pop-up, opened by a click, highlights nothing: Up and Return choose
     // its last item, the music library's editor.
     clickPane("chooseResourceEditor:");
-    run.settle(0.5);
-    client.tap("Up");
-    client.tap("Return");
+    EXPECT_TRUE(resourcePaneChooseByKeys(client, views, "Up", "iTunes Library"))
+        << "Up did not reach the music library's editor\n" << resourcePanePublished(views);
     ASSERT_TRUE(views.waitUntil([&](const auto&) {
         std::optional<published_views::Control> popUp = views.control(pane, "chooseResourceEditor:");
         return popUp && popUp->value == "iTunes Library";
     })) << "the pop-up did not choose the music library's editor";
-    run.settle(0.5);
 
     // Its name field: a click, Select All, the new name and Return.
     std::optional<Frame> nameField = views.waitForControl(pane, "setResourceName:");
     ASSERT_TRUE(nameField) << "the library's editor has no name field";
     published_views::clickIn(client, *nameField);
-    run.settle(0.3);
     resourcePaneControl(client, "a");
     for (const char* key : {"s", "o", "n", "g", "s"}) client.tap(key);
     client.tap("Return");
-    run.settle();
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(pane, "setResourceName:") == "songs"; }))
+        << "the name field does not show the new name";
     SavedLibrary renamed{"songs", library.string(), false};
     EXPECT_EQ(savedAs(renamed), renamed) << "the library editor's name field did not rename the library";
-    run.look();
+    const Frame panel = inspector_panes::publishedPanel(views)->window.frame;
     std::string shot = std::getenv("QUIVERA_LIBRARY_EDITOR_SHOT") ? std::getenv("QUIVERA_LIBRARY_EDITOR_SHOT")
                                                                   : (run.home / "library-editor.png").string();
-    EXPECT_TRUE(client.saveScreenshot(shot, run.panel->x, run.panel->y, run.panel->width, run.panel->height,
-                                      &run.error))
-        << run.error;
+    EXPECT_TRUE(client.saveScreenshot(shot, panel.x, panel.y, panel.width, panel.height, &run.error)) << run.error;
     // The library's path, longer than its box is wide, in the box below the name field.
-    expectPathOnOneLine(client.picture(run.panel->x, run.panel->y, run.panel->width, run.panel->height),
-                        nameField->x + nameField->width / 2, nameField->y + nameField->height + 2);
+    expectPathOnOneLine(client.picture(panel.x, panel.y, panel.width, panel.height),
+                        published_views::middle(*nameField).first, nameField->y + nameField->height + 2);
 
     // "Use current library", the pull-down's second enabled item from the
     // bottom (Locate in Finder is last), after asking; Undo takes it back.
     clickPane("QVActionMenuPopUpButton");
-    run.settle(0.5);
-    client.tap("Up");
-    client.tap("Up");
-    client.tap("Return");
+    ASSERT_TRUE(resourcePaneChooseByKeys(client, views, "Up", "Use current library"))
+        << "the pull-down has no Use current library\n" << resourcePanePublished(views);
     confirm();
     SavedLibrary following{"songs", library.string(), true};
     EXPECT_EQ(savedAs(following), following) << "Use current library did not make the library follow the current one";
@@ -452,10 +475,8 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
     // Update, the first enabled item below the gear: after asking, the open
     // panel takes another library file ("rep" selects it, Return chooses).
     clickPane("QVActionMenuPopUpButton");
-    run.settle(0.5);
-    client.tap("Down");
-    client.tap("Down");
-    client.tap("Return");
+    ASSERT_TRUE(resourcePaneChooseByKeys(client, views, "Down", "Update"))
+        << "the pull-down has no Update\n" << resourcePanePublished(views);
     confirm();
     ASSERT_TRUE(views.waitForKeyWindow("Select updated iTunes Library")) << "no open panel for the library";
     for (const char* key : {"r", "e", "p"}) client.tap(key);
@@ -465,13 +486,15 @@ TEST(ResourcePaneOnTheDisplay, TheMusicLibraryEditorRenamesFollowsTheCurrentLibr
         return files && files->value == "Replacement.xml";
     })) << "typing the name's start did not select the file";
     client.tap("Return");
-    run.settle();
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return !views.window("Select updated iTunes Library"); }))
+        << "Return left the open panel up";
     SavedLibrary updated{"songs", replacement.string(), false};
     EXPECT_EQ(savedAs(updated), updated) << "Update did not point the library at the chosen file";
     undo();
     EXPECT_EQ(savedAs(renamed), renamed) << "Undo did not take back the update alone";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace
