@@ -158,6 +158,8 @@ struct AppearancePaneOnDisplay : DocumentOnDisplay {
             60))
             << "no document window with the orange and green rectangles appeared";
         clickAt(orangeX(), orangeY());
+        // Typed once the document window has the keyboard: keys typed before go astray.
+        ASSERT_TRUE(views().waitForKeyWindow("Appearance.qvdoc")) << "the document window did not take the keyboard";
         client->tapWith("Control_L", "1");
         ASSERT_TRUE(inspector_panes::choosePane(*client, views(), "Appearance"))
             << "no Appearance pane among the panel's buttons";

@@ -143,6 +143,8 @@ TEST(GraphicInspectorsOnTheDisplay, EachPaneEditsItsGraphicByMouseAndKeyboard) {
 
     // The blue rectangle by a click in its middle, then Window > Inspector (Command-1).
     run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
+    // Typed once the document window has the keyboard: keys typed before go astray.
+    ASSERT_TRUE(views.waitForKeyWindow("Rotated.qvdoc")) << "the document window did not take the keyboard";
     client.tapWith("Control_L", "1");
     ASSERT_NO_FATAL_FAILURE(choosePane("Metrics"));
     shoot("QUIVERA_METRICS_SHOT", "metrics-pane.png");

@@ -72,6 +72,8 @@ struct MorphAndOrientationOnDisplay : ::testing::Test {
     }
     // Window > Inspector (Control-1), then the pane titled `title` by its button.
     bool showPane(const std::string& title) {
+        // Typed once the document window has the keyboard: keys typed before go astray.
+        if (!views().waitForKeyWindow(run.document.filename().string())) return false;
         withControl("1");
         paneTitle = title;
         return inspector_panes::choosePane(client(), views(), title);

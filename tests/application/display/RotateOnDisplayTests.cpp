@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <thread>
 #include <unistd.h>
 
 using namespace ns;
@@ -63,12 +65,15 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     ASSERT_TRUE(cell.has_value()) << "the tool box shows no " << rectangleName << " cell";
     published_views::clickIn(client, *cell);
     const int left = window->x + 140, top = window->y + 200, right = window->x + 340, bottom = window->y + 240;
-    client.moveTo(left, top);
-    client.press(1);
-    for (int step = 1; step <= 10; ++step)
-        client.moveTo(left + (right - left) * step / 10, top + (bottom - top) * step / 10);
-    client.release(1);
-    client.sync();
+    // At a hand's pace: a press and release a moment apart is a click however far the pointer went.
+    published_views::drag(client, {left, top}, {right, bottom});
+    auto edgeNear = [&](int x, int y) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (drawnOverPage(client.pixel(x + dx, y + dy))) return true;
+        return false;
+    };
+    ASSERT_TRUE(xvfb::waitFor([&] { return edgeNear(right, (top + bottom) / 2); }, 10)) << "no rectangle drawn";
     // Selected by a click on its edge.
     client.moveTo(left, (top + bottom) / 2);
     client.click();
@@ -77,6 +82,8 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     // "r" chooses the rotation tool; its marker sits at the selection's centre.
     const int cx = (left + right) / 2, cy = (top + bottom) / 2;
     client.moveTo(cx + 150, cy + 120);
+    // Typed once the document window has the keyboard: keys typed before go astray.
+    ASSERT_TRUE(program.views().waitForKeyWindow("Rotate.qvdoc")) << "the document window did not take the keyboard";
     client.tap("r");
     client.sync();
     auto markerShows = [&] {
@@ -91,20 +98,20 @@ TEST(RotateOnTheDisplay, TheRKeyShowsTheMarkerAndADragTurnsTheSelection) {
     EXPECT_TRUE(client.saveScreenshot(shot, &error)) << error;
 
     // A quarter turn anticlockwise on the screen about the marker (y grows downwards here).
-    auto edgeNear = [&](int x, int y) {
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                if (drawnOverPage(client.pixel(x + dx, y + dy))) return true;
-        return false;
-    };
     ASSERT_TRUE(edgeNear(right, cy)) << "the rectangle's right side before the turn";
     const int radius = 80;
+    // Along the arc at a hand's pace, resting at its end before letting go.
     client.moveTo(cx + radius, cy);
+    client.sync();
     client.press(1);
     for (int step = 1; step <= 12; ++step) {
         const double a = std::numbers::pi / 2 * step / 12;
+        client.sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
         client.moveTo(cx + int(std::lround(radius * std::cos(a))), cy - int(std::lround(radius * std::sin(a))));
     }
+    client.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     client.release(1);
     client.sync();
     // Standing upright now: its short side where the long one ended, its far end above the centre.
