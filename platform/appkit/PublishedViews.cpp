@@ -191,9 +191,15 @@ private:
             for (int row = first; row <= last; ++row) part(view, tableRowName(*table, row), table->rectOfRow(row));
         } else if (auto* header = dynamicCast<TableHeaderView>(&view)) {
             if (TableView* table = header->tableView())
-                for (int column = 0; column < table->numberOfColumns(); ++column)
-                    part(view, table->tableColumns()[static_cast<std::size_t>(column)]->headerCell()->stringValue(),
-                         header->headerRectOfColumn(column));
+                for (int column = 0; column < table->numberOfColumns(); ++column) {
+                    TableColumn* each = table->tableColumns()[static_cast<std::size_t>(column)].get();
+                    std::string heading = each->headerCell()->stringValue();
+                    // A heading drawn as a picture (a layer list's eye) has no
+                    // title: its column is named by its identifier ("display").
+                    if (auto* identifier = dynamicCast<String>(each->identifier()); heading.empty() && identifier)
+                        heading = identifier->string();
+                    part(view, heading, header->headerRectOfColumn(column));
+                }
         } else if (auto* scroller = dynamicCast<Scroller>(&view)) {
             // Its arrows, which step the content a line; none while everything shows.
             const bool vertical = scroller->isVertical();

@@ -25,7 +25,8 @@
 // bytes), or what another view answers to
 // "accessibilityValue" (a font view's font, an open menu's lit item). A part is a named place inside the view above it: a list's row, a
 // table's row that shows (named by the text of its first column that has
-// some), a segment, a tab, a matrix cell with a title (or, for an image cell, its
+// some), a table header's column (by its title, or its identifier where the
+// heading is a picture), a segment, a tab, a matrix cell with a title (or, for an image cell, its
 // tool tip), a title of the menu bar
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
 // for each menu open), a scroller's arrows ("Left arrow", "Right arrow", "Up arrow",

@@ -325,7 +325,15 @@ Rect TableView::frameOfCellAtColumnRow(int column, int row) const {
 
 void TableView::scrollRowToVisible(int row) {
     Rect rect = rectOfRow(row);
-    if (!IsEmptyRect(rect)) scrollRectToVisible(rect);
+    if (IsEmptyRect(rect)) return;
+    // Up or down only: a row is as wide as the table, and bringing all of it
+    // into view would scroll the columns in view back to the first, leaving
+    // a cell being edited further right out of sight.
+    if (const Rect visible = visibleRect(); !IsEmptyRect(visible)) {
+        rect.origin.x = visible.origin.x;
+        rect.size.width = visible.size.width;
+    }
+    scrollRectToVisible(rect);
 }
 
 void TableView::tile() {

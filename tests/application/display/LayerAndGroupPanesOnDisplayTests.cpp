@@ -27,7 +27,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,51 +102,53 @@ bool writeConditionalGroup(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-// Points of a pane from the panel's top left, as the pane lays them out.
-struct ListPanePoint {
-    int x, y;
-};
-// The layer pane: the well; the list's rows (front first) and its columns.
-constexpr ListPanePoint layerWell{28, 86};
-constexpr int layerFirstRow = 137, layerRowPitch = 20, layerHandleX = 16, layerNameX = 60, layerShowX = 133;
-// The group pane's list.
-constexpr int groupFirstRow = 97, groupRowPitch = 20, groupHandleX = 16;
-// The conditional group pane: its member list's rows, the condition switch
-// (its title from the box's right edge on) and the two token wells.
-constexpr int conditionalFirstRow = 97, conditionalRowPitch = 20, conditionalRowX = 120;
-constexpr ListPanePoint conditionSwitch{17, 321}, leftTokenWell{125, 354}, rightTokenWell{125, 428};
-constexpr int switchTitleLeft = 30;
-// The merge-token palette: its source buttons along the top (52 points
-// apart, the Document page first) and its list's rows (17 points apart),
-// under 400 points of content at the foot of its frame.
-constexpr int paletteContent = 400, paletteButtonPitch = 52, paletteFirstRow = 89, paletteRowPitch = 17;
+// The newest change to the document `path` or, for a package, to any file in it (a save replaces them).
+std::filesystem::file_time_type layersNewestWrite(const fs::path& path) {
+    std::error_code error;
+    std::filesystem::file_time_type newest = fs::last_write_time(path, error);
+    if (!fs::is_directory(path, error)) return newest;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path, error))
+        newest = std::max(newest, entry.last_write_time(error));
+    return newest;
+}
+
+// What the program published last, for a failure to show what it found.
+std::string layersPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 struct PanesOnDisplay : DocumentOnDisplay {
-    void clickAt(int x, int y, int clicks = 1) {
-        client->moveTo(x, y);
-        for (int i = 0; i < clicks; ++i) client->click();
-        client->sync();
+    std::optional<Frame> page;
+
+    const published_views::Views& views() const { return program.views(); }
+    // The document's page once it shows a box of each of `colours` (as wide as
+    // a rectangle of the page, not the toolbar's pictures).
+    bool waitForPage(const std::string& title, std::initializer_list<std::uint32_t> colours) {
+        page = views().waitForControl(title, "ZNRPageEditorView", 60);
+        return page && xvfb::waitFor(
+                           [&] {
+                               for (std::uint32_t colour : colours)
+                                   if (!showsColour(colour)) return false;
+                               return true;
+                           },
+                           60);
     }
-    static void settle(double seconds = 0.7) { xvfb::waitFor([] { return false; }, seconds); }
-    void clickPane(ListPanePoint p, int clicks = 1) { clickAt(panel->x + p.x, panel->y + p.y, clicks); }
+    // Whether the page shows a rectangle of that colour.
+    bool showsColour(std::uint32_t rgb) {
+        for (const xvfb::ColourBox& box : xvfb::colourBoxes(*client, *page, rgb))
+            if (box.right - box.left >= 50) return true;
+        return false;
+    }
     void shoot(const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (home / name).string();
-        EXPECT_TRUE(client->saveScreenshot(path, panel->x, panel->y, panel->width, panel->height, &error)) << error;
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+        const Frame f = panel ? panel->window.frame : Frame{0, 0, 1280, 800};
+        EXPECT_TRUE(client->saveScreenshot(path, f.x, f.y, f.width, f.height, &error)) << error;
     }
-    // A press at `from`, a slow drag to `to` and a release, in panel points.
-    void dragPane(ListPanePoint from, ListPanePoint to) {
-        client->moveTo(panel->x + from.x, panel->y + from.y);
-        client->press(1);
-        for (int step = 1; step <= 12; ++step) {
-            client->moveTo(panel->x + from.x + (to.x - from.x) * step / 12,
-                           panel->y + from.y + (to.y - from.y) * step / 12);
-            settle(0.05);
-        }
-        settle(0.3);
-        client->release(1);
-        client->sync();
-        settle();
-    }
+    void clickIn(const Frame& frame) { published_views::clickIn(*client, frame); }
     void typeWord(const std::string& word) {
         for (char c : word) {
             if (c >= 'A' && c <= 'Z') {
@@ -156,77 +162,124 @@ struct PanesOnDisplay : DocumentOnDisplay {
     // Window > Inspector (Control-1), then the pane `name` by its button.
     bool showPane(const std::string& name) {
         layersControl(*client, "1");
-        if (!xvfb::waitFor([&] { return look() && panel.has_value(); }, 20)) return false;
-        settle();
-        const bool chosen = inspector_panes::choosePaneNamed(*client, *panel, name);
-        settle();
-        look();
-        return chosen;
+        return inspector_panes::choosePane(*client, views(), name);
     }
+    // The pane's control of class or name `name` as last published.
+    std::optional<published_views::Control> paneControl(const std::string& name) const {
+        if (std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views()))
+            for (const published_views::Control& c : panel->window.controls)
+                if (c.isNamed(name)) return c;
+        return std::nullopt;
+    }
+    // Waits until the pane's control `name` is one `holds` accepts.
+    bool paneControlBecomes(const std::string& name, const std::function<bool(const published_views::Control&)>& holds) {
+        return views().waitUntil([&](const std::vector<published_views::Window>&) {
+            std::optional<published_views::Control> c = paneControl(name);
+            return c && holds(*c);
+        }, 10);
+    }
+    // The text being edited in the pane's list `list`: the field editor over one of its rows.
+    std::optional<published_views::Control> listEditor(const std::string& list) const {
+        std::optional<published_views::Control> table = paneControl(list);
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+        if (table && panel)
+            for (const published_views::Control& c : panel->window.controls)
+                if (c.className == "NSTextView" && c.frame.y >= table->frame.y &&
+                    c.frame.y < table->frame.y + table->frame.height)
+                    return c;
+        return std::nullopt;
+    }
+    // Saves (Control-S) and reads the document back once the save has written it.
     ns::Ref<ZNRDocument> saved() {
+        const std::filesystem::file_time_type before = layersNewestWrite(document);
         layersControl(*client, "s");
-        settle(1.5);
-        ns::Ref<ZNRDocument> document = ns::make<ZNRDocument>();
-        EXPECT_TRUE(ZNRDocumentPackage::read(document.get(), this->document.string(), &error)) << error;
-        return document;
+        ns::Ref<ZNRDocument> read;
+        EXPECT_TRUE(xvfb::waitFor(
+            [&] {
+                read = ns::make<ZNRDocument>();
+                return layersNewestWrite(document) > before &&
+                       ZNRDocumentPackage::read(read.get(), document.string(), &error);
+            },
+            20))
+            << "Control-S wrote no document: " << error;
+        return read;
     }
 };
-
-// A rectangle of the page in that colour (the tool box's icon is smaller).
-bool showsColour(xvfb::Client& client, const Frame& window, std::uint32_t rgb) {
-    for (const xvfb::ColourBox& box : xvfb::colourBoxes(client, window, rgb))
-        if (box.right - box.left >= 50) return true;
-    return false;
-}
 
 TEST(LayerAndGroupPanesOnTheDisplay, LayersAreShownRenamedAndAddedByMouseAndKeyboard) {
     PanesOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-layers-", "Layers.qvdoc", writeThreeLayers));
     xvfb::Client& client = *run.client;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            return run.look() && showsColour(client, *run.window, layersRed) &&
-                   showsColour(client, *run.window, layersBlue);
-        },
-        60))
+    ASSERT_TRUE(run.waitForPage("Layers.qvdoc", {layersRed, layersBlue}))
         << "no document window with the red and blue rectangles appeared";
-    EXPECT_FALSE(showsColour(client, *run.window, layersGreen)) << "the hidden layer shows";
-    // An empty spot of the page, then the Layer pane.
-    run.clickAt(run.window->x + 60, run.window->y + run.window->height - 60);
+    EXPECT_FALSE(run.showsColour(layersGreen)) << "the hidden layer shows";
+    // An empty spot of the page (its foot, below the rectangles), then the Layer pane.
+    run.clickAt(run.page->x + 40, run.page->y + run.page->height - 40);
     ASSERT_TRUE(run.showPane("Layer")) << "Window > Inspector showed no Layer pane";
     run.shoot("QUIVERA_LAYERS_SHOT", "layers-pane.png");
-    auto row = [](int r) { return layerFirstRow + r * layerRowPitch; };
-    // Rows: Grid, Margins, Ink, Notes, Paper, Background.
+    // Rows: Grid, Margins, Ink, Notes, Paper, Background; a layer's name and
+    // its display switch are where its row crosses their columns.
+    const std::optional<Frame> nameColumn = inspector_panes::panePart(run.views(), "NSTableHeaderView", "Name"),
+                               showColumn = inspector_panes::panePart(run.views(), "NSTableHeaderView", "display");
+    ASSERT_TRUE(nameColumn && showColumn) << "the layer list shows no Name and display columns\n"
+                                          << layersPublished(run.views());
+    auto cell = [&](const std::string& layer, const Frame& column) -> std::optional<Frame> {
+        std::optional<Frame> row = inspector_panes::panePart(run.views(), "QVLayersTableView", layer);
+        if (!row) return std::nullopt;
+        return Frame{column.x, row->y, column.width, row->height};
+    };
 
     // Paper hidden and Notes shown by their display switches.
-    run.clickPane({layerShowX, row(4)});
-    run.settle();
-    run.clickPane({layerShowX, row(3)});
-    EXPECT_TRUE(xvfb::waitFor([&] { return run.look() && !showsColour(client, *run.window, layersRed); }, 5))
+    std::optional<Frame> paperShows = cell("Paper", *showColumn), notesShows = cell("Notes", *showColumn);
+    ASSERT_TRUE(paperShows && notesShows) << "the layer list shows no Paper and Notes rows";
+    run.clickIn(*paperShows);
+    EXPECT_TRUE(xvfb::waitFor([&] { return !run.showsColour(layersRed); }, 5))
         << "the red rectangle still shows after its layer was hidden";
-    EXPECT_TRUE(xvfb::waitFor([&] { return run.look() && showsColour(client, *run.window, layersGreen); }, 5))
+    // A moment between the two clicks, as a person's hand takes, so the second is not taken for a double click.
+    pauseFor(600);
+    run.clickIn(*notesShows);
+    EXPECT_TRUE(xvfb::waitFor([&] { return run.showsColour(layersGreen); }, 5))
         << "the green rectangle does not show after its layer was shown";
 
     // Ink renamed: a click on its row, Return to edit, Tab on to Notes, Escape at Paper.
-    run.clickPane({layerNameX, row(2)});
-    run.settle();
+    std::optional<Frame> inkName = cell("Ink", *nameColumn);
+    ASSERT_TRUE(inkName);
+    run.clickIn(*inkName);
+    ASSERT_TRUE(run.paneControlBecomes("QVLayersTableView", [](const auto& c) { return c.value == "Ink"; }))
+        << "a click did not choose the Ink row";
     client.tap("Return");
-    run.settle(0.3);
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) { return run.listEditor("QVLayersTableView").has_value(); }))
+        << "Return did not edit the layer's name";
     run.typeWord("Top");
     client.tap("Tab");
-    run.settle(0.3);
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) {
+        std::optional<published_views::Control> editor = run.listEditor("QVLayersTableView");
+        return inspector_panes::panePart(run.views(), "QVLayersTableView", "Top", 0) && editor && editor->value == "Notes";
+    })) << "Tab did not keep Top and go on to Notes";
     run.typeWord("Middle");
     client.tap("Tab");
-    run.settle(0.3);
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) {
+        std::optional<published_views::Control> editor = run.listEditor("QVLayersTableView");
+        return inspector_panes::panePart(run.views(), "QVLayersTableView", "Middle", 0) && editor && editor->value == "Paper";
+    })) << "Tab did not keep Middle and go on to Paper";
     client.tap("Escape");
-    run.settle();
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) { return !run.listEditor("QVLayersTableView"); }))
+        << "Escape did not end the editing";
 
     // A new layer dragged from the well just above the background; its name opens for editing.
-    run.dragPane(layerWell, {layerNameX, row(5) - layerRowPitch / 2});
+    const std::optional<Frame> well = inspector_panes::panePart(run.views(), "QVLayerDragMatrix", "<<Layer Proxy>>");
+    const std::optional<Frame> background = inspector_panes::panePart(run.views(), "QVLayersTableView", "Background");
+    ASSERT_TRUE(well && background) << "the Layer pane shows no well and no Background row";
+    published_views::drag(client, published_views::middle(*well),
+                          {published_views::middle(*nameColumn).first, background->y});
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) { return run.listEditor("QVLayersTableView").has_value(); }))
+        << "the dropped layer's name did not open for editing";
     run.typeWord("Base");
     client.tap("Tab");
-    run.settle();
+    ASSERT_TRUE(run.views().waitUntil([&](const auto&) {
+        return inspector_panes::panePart(run.views(), "QVLayersTableView", "Base", 0).has_value();
+    })) << "the new layer was not named Base";
     run.shoot("QUIVERA_LAYERS_LAST_SHOT", "layers-last.png");
 
     ns::Ref<ZNRDocument> saved = run.saved();
@@ -241,6 +294,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, LayersAreShownRenamedAndAddedByMouseAndKeyb
         EXPECT_TRUE(middle->isVisible());
     }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
@@ -248,15 +302,23 @@ TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-group-", "Group.qvdoc", writeGroupOfThree));
     xvfb::Client& client = *run.client;
-    std::vector<xvfb::ColourBox> blue;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] { return run.look() && !(blue = xvfb::colourBoxes(client, *run.window, layersBlue)).empty(); }, 60))
-        << "no document window with the group appeared";
+    ASSERT_TRUE(run.waitForPage("Group.qvdoc", {layersBlue})) << "no document window with the group appeared";
+    std::vector<xvfb::ColourBox> blue = xvfb::colourBoxes(client, *run.page, layersBlue);
+    ASSERT_FALSE(blue.empty());
     run.clickAt((blue[0].left + blue[0].right) / 2, (blue[0].top + blue[0].bottom) / 2);
     ASSERT_TRUE(run.showPane("Group")) << "Window > Inspector showed no Group pane";
     run.shoot("QUIVERA_GROUP_SHOT", "group-pane.png");
+    // The members front first; a row is dragged by its handle, left of its first column.
+    std::optional<published_views::Control> members;
+    ASSERT_TRUE(run.paneControlBecomes("KLTDragInsertionTableView", [&](const published_views::Control& c) {
+        return c.parts.size() == 3 && (members = c).has_value();
+    })) << "the Group pane does not list three members\n" << layersPublished(run.views());
+    const std::optional<Frame> kind = inspector_panes::panePart(run.views(), "NSTableHeaderView", "Kind");
+    ASSERT_TRUE(kind) << "the member list shows no Kind column";
+    const int handleX = (members->frame.x + kind->x) / 2;
     // The top row (the blue front member) dragged by its handle below the last row.
-    run.dragPane({groupHandleX, groupFirstRow}, {groupHandleX, groupFirstRow + 2 * groupRowPitch + groupRowPitch / 2 + 2});
+    const Frame top = members->parts[0].frame, last = members->parts[2].frame;
+    published_views::drag(client, {handleX, published_views::middle(top).second}, {handleX, last.y + last.height + 2});
     run.shoot("QUIVERA_GROUP_LAST_SHOT", "group-last.png");
 
     ns::Ref<ZNRDocument> saved = run.saved();
@@ -269,6 +331,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AGroupsMembersAreReorderedByDraggingARow) {
     EXPECT_LT(group->graphicAtIndex(0)->bounds().origin.x, 400);
     EXPECT_GT(group->graphicAtIndex(0)->bounds().origin.x, 300);
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 // The conditional group's Attribute pane: a click on the group's shown
@@ -282,41 +345,44 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-conditional-", "Conditional.qvdoc", writeConditionalGroup));
     xvfb::Client& client = *run.client;
-    // The shown (red) member on the page: as wide as a rectangle of the page,
-    // not the red square of the toolbar's Tool Box picture (a click there
-    // opens the tool box and selects nothing).
+    const published_views::Views& views = run.views();
+    // The shown (red) member on the page.
+    ASSERT_TRUE(run.waitForPage("Conditional.qvdoc", {layersRed})) << "no document window with the conditional group appeared";
     std::optional<xvfb::ColourBox> red;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            red.reset();
-            if (run.look())
-                for (const xvfb::ColourBox& box : xvfb::colourBoxes(client, *run.window, layersRed))
-                    if (box.right - box.left >= 50) red = box;
-            return red.has_value();
-        },
-        60))
-        << "no document window with the conditional group appeared";
+    for (const xvfb::ColourBox& box : xvfb::colourBoxes(client, *run.page, layersRed))
+        if (box.right - box.left >= 50) red = box;
+    ASSERT_TRUE(red);
     // One click on it selects the group.
     run.clickAt((red->left + red->right) / 2, (red->top + red->bottom) / 2);
     ASSERT_TRUE(run.showPane("Conditional Group")) << "Window > Inspector showed no Attribute pane";
-    const Frame inspector = *run.panel;
     run.shoot("QUIVERA_CONDITIONAL_FIRST_SHOT", "conditional-first.png");
 
     // A click on the second row shows the blue member in place of the red one; the first row brings red back.
-    auto memberRow = [&](int row) { return ListPanePoint{conditionalRowX, conditionalFirstRow + row * conditionalRowPitch}; };
+    std::optional<published_views::Control> members;
+    ASSERT_TRUE(run.paneControlBecomes("KLTDragInsertionTableView", [&](const published_views::Control& c) {
+        return c.parts.size() == 2 && (members = c).has_value();
+    })) << "the pane does not list the two members\n" << layersPublished(views);
     auto pageShows = [&](std::uint32_t shown, std::uint32_t hidden) {
-        return xvfb::waitFor(
-            [&] { return showsColour(client, *run.window, shown) && !showsColour(client, *run.window, hidden); }, 5);
+        return xvfb::waitFor([&] { return run.showsColour(shown) && !run.showsColour(hidden); }, 5);
     };
-    run.clickPane(memberRow(1));
+    run.clickIn(members->parts[1].frame);
     EXPECT_TRUE(pageShows(layersBlue, layersRed)) << "a click on the second row did not show the blue member";
-    run.clickPane(memberRow(0));
+    // A person's moment between the clicks: the second is no double click.
+    pauseFor(600);
+    run.clickIn(members->parts[0].frame);
     EXPECT_TRUE(pageShows(layersRed, layersBlue)) << "a click on the first row did not show the red member";
 
-    // The rightmost ink of the switch's title: "Add Condition" as first drawn.
+    // The condition switch, by its action; its title says what a click does.
+    std::optional<published_views::Control> switchControl = run.paneControl("addOrRemoveCondition:");
+    ASSERT_TRUE(switchControl) << "the pane shows no condition switch";
+    const Frame conditionSwitch = switchControl->frame;
+    auto titled = [&](const char* title) {
+        return run.paneControlBecomes("addOrRemoveCondition:", [&](const auto& c) { return c.title == title; });
+    };
+    // The rightmost ink of the switch's title (past its box): "Add Condition" as first drawn.
     auto titleEnd = [&] {
-        const int top = inspector.y + conditionSwitch.y - 8;
-        xvfb::Client::Picture p = client.picture(inspector.x + switchTitleLeft, top, inspector.width - switchTitleLeft - 4, 16);
+        xvfb::Client::Picture p =
+            client.picture(conditionSwitch.x + 22, conditionSwitch.y + 1, conditionSwitch.width - 26, 16);
         int end = 0;
         for (int y = p.y; y < p.y + p.height; ++y)
             for (int x = p.x; x < p.x + p.width; ++x)
@@ -324,53 +390,48 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
                     end = std::max(end, x);
         return end;
     };
-    const int addConditionEnd = titleEnd();
-    ASSERT_GT(addConditionEnd, 0) << "the switch shows no title";
-    // The switch on: the palette comes up, a window as wide as the panel but elsewhere.
-    run.clickPane(conditionSwitch);
-    std::optional<Frame> palette;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            palette.reset();
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 250 && f.width < 300 && f.height >= paletteContent &&
-                    (f.x != inspector.x || f.y != inspector.y))
-                    palette = f;
-            return palette.has_value();
-        },
-        20))
-        << "turning the condition on opened no merge-token palette";
-    run.settle();
-    EXPECT_GT(titleEnd(), addConditionEnd) << "the switch's title did not become the longer \"Remove Condition\"";
+    ASSERT_TRUE(titled("Add Condition")) << "the switch is not titled Add Condition";
+    int addConditionEnd = 0;
+    ASSERT_TRUE(xvfb::waitFor([&] { return (addConditionEnd = titleEnd()) > 0; }, 10)) << "the switch shows no title";
+    // The switch on: the palette comes up.
+    run.clickIn(conditionSwitch);
+    ASSERT_TRUE(views.waitForWindow("Merge Tokens")) << "turning the condition on opened no merge-token palette";
+    ASSERT_TRUE(titled("Remove Condition")) << "the switch's title did not become \"Remove Condition\"";
+    EXPECT_TRUE(xvfb::waitFor([&] { return titleEnd() > addConditionEnd; }, 10))
+        << "the switch's title was not drawn longer as \"Remove Condition\"";
     // Off again: the shorter title, with nothing of the longer one beside it; then on for good.
-    run.clickPane(conditionSwitch);
+    run.clickIn(conditionSwitch);
+    ASSERT_TRUE(titled("Add Condition")) << "the switch did not turn back";
     EXPECT_TRUE(xvfb::waitFor([&] { return titleEnd() <= addConditionEnd + 1; }, 5))
         << "\"Add Condition\" was drawn over \"Remove Condition\": its ink reaches " << titleEnd() << ", not "
         << addConditionEnd;
-    run.clickPane(conditionSwitch);
-    run.settle();
-    const int contentTop = palette->y + palette->height - paletteContent;
-    run.clickAt(palette->x + paletteButtonPitch / 2, contentTop + paletteButtonPitch / 2);
-    run.settle();
-    auto tokenRow = [&](int row) { return std::pair{palette->x + 80, contentTop + paletteFirstRow + paletteRowPitch * row}; };
-    auto dragToken = [&](int row, ListPanePoint to) {
-        auto [x, y] = tokenRow(row);
-        client.moveTo(x, y);
-        client.press(1);
-        const int toX = inspector.x + to.x, toY = inspector.y + to.y;
-        for (int step = 1; step <= 12; ++step) {
-            client.moveTo(x + (toX - x) * step / 12, y + (toY - y) * step / 12);
-            run.settle(0.05);
-        }
-        run.settle(0.3);
-        client.release(1);
-        client.sync();
-        run.settle();
+    run.clickIn(conditionSwitch);
+    ASSERT_TRUE(titled("Remove Condition")) << "the switch did not turn on again";
+    // The palette's Document page, then two of its tokens dragged onto the wells.
+    std::optional<Frame> documentPage = views.waitForPart("Merge Tokens", "chooseMergeTokenSource:", "Document Tokens");
+    ASSERT_TRUE(documentPage) << "the palette has no Document page\n" << layersPublished(views);
+    run.clickIn(*documentPage);
+    const std::optional<Frame> date = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", "Date"),
+                               description = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", "Document Description");
+    ASSERT_TRUE(date && description) << "the palette's Document page shows no Date and Document Description\n"
+                                     << layersPublished(views);
+    std::vector<published_views::Control> wells;
+    if (std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views))
+        for (const published_views::Control& c : panel->window.controls)
+            if (c.className == "QVInspectorMergeTokenTextView") wells.push_back(c);
+    ASSERT_EQ(wells.size(), 2u) << "the condition shows no two token wells";
+    auto dragToken = [&](const Frame& token, const Frame& well) {
+        published_views::drag(client, {token.x + 40, published_views::middle(token).second}, published_views::middle(well));
     };
-    dragToken(0, leftTokenWell);
-    dragToken(1, rightTokenWell);
-    run.look();
-    run.panel = inspector;
+    dragToken(*date, wells[0].frame);
+    dragToken(*description, wells[1].frame);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        std::size_t filled = 0;
+        if (std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views))
+            for (const published_views::Control& c : panel->window.controls)
+                if (c.className == "QVInspectorMergeTokenTextView" && !c.value.empty()) ++filled;
+        return filled == 2;
+    })) << "the wells did not both take a token\n" << layersPublished(views);
     run.shoot("QUIVERA_CONDITIONAL_SHOT", "conditional-pane.png");
 
     ns::Ref<ZNRDocument> saved = run.saved();
@@ -386,6 +447,7 @@ TEST(LayerAndGroupPanesOnTheDisplay, AConditionalGroupsWellsTakeDocumentTokensFr
     EXPECT_NE(condition->leftToken()->keyPath(), condition->rightToken()->keyPath());
     EXPECT_EQ(group->graphicAtIndex(1)->printingCondition(), nullptr);
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,88 +65,155 @@ void pageGridType(xvfb::Client& client, const std::string& text) {
 
 void pageGridSettle() { xvfb::waitFor([] { return false; }, 0.6); }
 
+// What the program published last, for a failure to show what it found.
+std::string pageGridPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboard) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-page-grid-", "Grid.qvdoc", writeGridDocument));
     xvfb::Client& client = *run.client;
-    std::optional<Frame>&window = run.window, &panel = run.panel;
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && !xvfb::colourBoxes(client, *window, pageGridBlue).empty(); }, 60))
-        << "no document window with the blue rectangle appeared";
     const published_views::Views& views = run.program.views();
+    const std::optional<Frame> page = views.waitForControl("Grid.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page && xvfb::waitFor([&] { return !xvfb::colourBoxes(client, *page, pageGridBlue).empty(); }, 60))
+        << "no document window with the blue rectangle appeared";
     auto clickTwice = [&](const Frame& frame) {
         published_views::clickIn(client, frame);
         client.click();
     };
+    auto panel = [&] { return inspector_panes::publishedPanel(views)->window.frame; };
     auto shoot = [&](const char* variable, const std::string& name, const Frame& frame) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
         EXPECT_TRUE(client.saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)) << run.error;
     };
+    // The value the pane's control `name` shows once `wanted` accepts it, within 10 seconds.
+    auto paneValue = [&](const std::string& name, const std::function<bool(const std::string&)>& wanted) {
+        return views.waitUntil([&](const std::vector<published_views::Window>&) {
+            std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+            if (!shown) return false;
+            for (const published_views::Control& c : shown->window.controls)
+                if (c.isNamed(name)) return wanted(c.value);
+            return false;
+        }, 10);
+    };
+    auto paneValueNow = [&](const std::string& name) {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        if (shown)
+            for (const published_views::Control& c : shown->window.controls)
+                if (c.isNamed(name)) return c.value;
+        return std::string();
+    };
 
+    client.moveTo(published_views::middle(*page).first, published_views::middle(*page).second);
     client.tapWith("Control_L", "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    pageGridSettle();
     ASSERT_TRUE(inspector_panes::choosePane(client, views, "Page")) << "no Page pane among the panel's buttons";
-    run.look();
-    shoot("QUIVERA_PAGE_PANE_SHOT", "page-pane.png", *panel);
+    shoot("QUIVERA_PAGE_PANE_SHOT", "page-pane.png", panel());
 
     // Next, then "3" typed into the page field with Return; a top margin typed and Tab.
+    const std::string firstPage = paneValueNow("selectPageNumber:");
     ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Next")) << "the Page pane has no Next button";
-    pageGridSettle();
+    ASSERT_TRUE(paneValue("selectPageNumber:", [&](const std::string& v) { return v != firstPage; }))
+        << "Next did not move on from page " << firstPage;
+    const std::string secondPage = paneValueNow("selectPageNumber:");
     ASSERT_TRUE(inspector_panes::clickInPane(client, views, "selectPageNumber:")) << "the Page pane has no page field";
     client.tapWith("Control_L", "a");
     pageGridType(client, "3");
     client.tap("Return");
-    pageGridSettle();
+    ASSERT_TRUE(paneValue("selectPageNumber:", [&](const std::string& v) { return v != secondPage && v != firstPage; }))
+        << "the typed page number did not go to the third page";
+    const std::string margin = paneValueNow("setTopMargin:");
     ASSERT_TRUE(inspector_panes::clickInPane(client, views, "setTopMargin:")) << "the Page pane has no top margin";
     client.tapWith("Control_L", "a");
     pageGridType(client, "50 pt");
     client.tap("Tab");
-    pageGridSettle();
+    ASSERT_TRUE(paneValue("setTopMargin:", [&](const std::string& v) { return v != margin; }))
+        << "Tab did not commit the top margin";
     // Back to the first page with the First button, where the grid lies.
     ASSERT_TRUE(inspector_panes::clickInPane(client, views, "First")) << "the Page pane has no First button";
-    pageGridSettle();
+    ASSERT_TRUE(paneValue("selectPageNumber:", [&](const std::string& v) { return v == firstPage; }))
+        << "First did not go back to the first page";
 
     // The grid pane: a double click on the second row selects the grid layer and its region.
     ASSERT_TRUE(inspector_panes::choosePane(client, views, "Grid")) << "no Grid pane among the panel's buttons";
-    run.look();
     // Show Grid, so the regions are drawn on the page.
     ASSERT_TRUE(inspector_panes::clickInPane(client, views, "Show Grid")) << "the Grid pane has no Show Grid switch";
-    pageGridSettle();
-    std::optional<Frame> regionTable = inspector_panes::paneControl(views, "QVPanelTableView");
+    ASSERT_TRUE(paneValue("Show Grid", [](const std::string& v) { return v == "1"; })) << "Show Grid did not turn on";
+    std::optional<published_views::Control> regionTable;
     std::optional<Frame> xColumn = inspector_panes::panePart(views, "NSTableHeaderView", "X");
-    ASSERT_TRUE(regionTable && xColumn) << "the Grid pane shows no table of regions";
-    // Rows of 19 pixels: the second, left of the X column, then its X cell.
-    const Frame secondRow{regionTable->x, regionTable->y + 19, xColumn->x - regionTable->x, 19};
-    const Frame secondRowX{xColumn->x, regionTable->y + 19, xColumn->width, 19};
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        if (shown)
+            for (const published_views::Control& c : shown->window.controls)
+                if (c.className == "QVPanelTableView" && c.parts.size() == 3) return (regionTable = c).has_value();
+        return false;
+    }) && xColumn) << "the Grid pane shows no table of three regions\n" << pageGridPublished(views);
+    // The second row, left of the X column, then its X cell.
+    const published_views::Part second = regionTable->parts[1];
+    const Frame secondRow{second.frame.x, second.frame.y, xColumn->x - second.frame.x, second.frame.height};
+    const Frame secondRowX{xColumn->x, second.frame.y, xColumn->width, second.frame.height};
     clickTwice(secondRow);
-    pageGridSettle();
-    pageGridSettle();
-    run.look();
-    shoot("QUIVERA_GRID_PANE_SHOT", "grid-pane.png", *panel);
+    ASSERT_TRUE(paneValue("QVPanelTableView", [&](const std::string& v) { return v == second.name; }))
+        << "the double click did not select the second region";
+    shoot("QUIVERA_GRID_PANE_SHOT", "grid-pane.png", panel());
     // The pane beside the page whose region is selected: the whole screen.
     shoot("QUIVERA_GRID_BESIDE_PAGE_SHOT", "grid-beside-page.png", Frame{0, 0, 1280, 800});
+    // The text being edited in the table: the field editor over a cell.
+    auto cellEditor = [&]() -> std::optional<published_views::Control> {
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        if (shown)
+            for (const published_views::Control& c : shown->window.controls)
+                if (c.className == "NSTextView" && c.depth > regionTable->depth) return c;
+        return std::nullopt;
+    };
     // A second double click edits its X cell; Tab walks on to Rows, which lies
     // beyond the pane's width and scrolls into view: 9 rows, Tab, 7 columns,
     // Return commits.
     clickTwice(secondRowX);
-    pageGridSettle();
-    for (int column = 0; column < 6; ++column) {
+    // The column whose heading lies over the editor, once one does.
+    auto editedColumn = [&]() -> std::string {
+        std::optional<published_views::Control> editor = cellEditor();
+        std::optional<inspector_panes::PublishedPanel> shown = inspector_panes::publishedPanel(views);
+        if (!editor || !shown) return "";
+        const int middle = published_views::middle(editor->frame).first;
+        for (const published_views::Control& c : shown->window.controls)
+            if (c.className == "NSTableHeaderView")
+                for (const published_views::Part& heading : c.parts)
+                    if (heading.frame.width > 0 && middle >= heading.frame.x && middle < heading.frame.x + heading.frame.width)
+                        return heading.name;
+        return "";
+    };
+    auto editingReaches = [&](const std::string& column) {
+        return views.waitUntil([&](const std::vector<published_views::Window>&) { return editedColumn() == column; });
+    };
+    ASSERT_TRUE(editingReaches("X")) << "the second double click did not edit the X cell\n" << pageGridPublished(views);
+    for (const char* column : {"Y", "Width", "Height", "Cell W", "Cell H", "Rows"}) {
         client.tap("Tab");
-        pageGridSettle();
+        ASSERT_TRUE(editingReaches(column)) << "Tab did not move the editing on to " << column << "\n"
+                                            << pageGridPublished(views);
     }
-    shoot("QUIVERA_GRID_SCROLLED_SHOT", "grid-scrolled.png", *panel);
+    shoot("QUIVERA_GRID_SCROLLED_SHOT", "grid-scrolled.png", panel());
     client.tapWith("Control_L", "a");
     pageGridType(client, "9");
     client.tap("Tab");
-    pageGridSettle();
+    ASSERT_TRUE(editingReaches("Cols")) << "Tab did not go on to the Cols column\n" << pageGridPublished(views);
+    const int colsRow = cellEditor() ? cellEditor()->frame.y : -1;
     client.tapWith("Control_L", "a");
     pageGridType(client, "7");
+    // Return commits and goes on down the column; Escape ends the editing there.
     client.tap("Return");
-    pageGridSettle();
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) {
+        std::optional<published_views::Control> editor = cellEditor();
+        return editor && editor->frame.y > colsRow;
+    })) << "Return did not commit and go on to the next row";
     client.tap("Escape");
-    pageGridSettle();
-    shoot("QUIVERA_GRID_EDITED_SHOT", "grid-edited.png", *panel);
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>&) { return !cellEditor(); }))
+        << "Escape did not end the editing";
+    shoot("QUIVERA_GRID_EDITED_SHOT", "grid-edited.png", panel());
 
     // Saved once the file holds the typed margin (the save may take a while).
     client.tapWith("Control_L", "s");
@@ -168,7 +236,7 @@ TEST(PageAndGridPanesOnTheDisplay, PagesAndGridRegionsAreEditedByMouseAndKeyboar
     EXPECT_TRUE(saved->gridVisible()) << "Show Grid";
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
-    fs::remove_all(run.home);
+    run.program.endAndRemove(run.home);
 }
 
 // The small windows that opened since `before` (menus and the nudger).

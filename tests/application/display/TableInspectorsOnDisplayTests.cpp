@@ -285,7 +285,18 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     const std::optional<Frame> autoSizeSwitch = views.waitForControl(pane, "setAutoSizing:"),
                                hideSwitch = views.waitForControl(pane, "setRepeatSameValue:");
     ASSERT_TRUE(autoSizeSwitch && hideSwitch) << "the Column tab shows no switches";
-    ASSERT_TRUE(clickNamed(pane, "setColumnWidth:"));
+    const std::optional<Frame> widthField = views.waitForControl(pane, "setColumnWidth:");
+    ASSERT_TRUE(widthField && clickNamed(pane, "setColumnWidth:"));
+    // Typed keys go to the field once its editor shows over it.
+    ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
+        for (const published_views::Window& w : windows)
+            for (const published_views::Control& c : w.controls)
+                if (c.className == "NSTextView" && c.frame.x >= widthField->x && c.frame.y >= widthField->y &&
+                    c.frame.x + c.frame.width <= widthField->x + widthField->width &&
+                    c.frame.y + c.frame.height <= widthField->y + widthField->height)
+                    return true;
+        return false;
+    })) << "a click in the width field did not edit it";
     client->tap("Tab");
     EXPECT_TRUE(xvfb::waitFor([&] { return ringPixelsIn(*autoSizeSwitch) > 10; }, 10))
         << "Tab from the width field did not reach the first switch";

@@ -157,6 +157,7 @@ TEST_F(PublishedViewsDescription, NamesATablesShownRowsByTheirTextAndItsChosenRo
     auto table = ns::make<ns::TableView>(ns::MakeRect(0, 0, 200, 60));
     for (const char* identifier : {"mark", "name"})
         table->addTableColumn(ns::TableColumn::withIdentifier(ns::String::with(identifier).get()).get());
+    table->tableColumns()[1]->headerCell()->setStringValue("Name");
     table->setRowHeight(16);
     auto rows = ns::make<NamedRows>();
     table->setDataSource(rows.get());
@@ -170,6 +171,9 @@ TEST_F(PublishedViewsDescription, NamesATablesShownRowsByTheirTextAndItsChosenRo
     EXPECT_NE(text.find("part\tName 2\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("part\tName 9\t"), std::string::npos) << "a row scrolled out of sight is not there to click";
     EXPECT_NE(text.find("\tName 1\t"), std::string::npos) << "the chosen row names the table's value: " << text;
+    // The headings: a titled column by its title, an untitled one (a picture's) by its identifier.
+    EXPECT_NE(text.find("part\tName\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("part\tmark\t"), std::string::npos) << text;
 }
 
 // A row wider than its scroll view is stepped by its scroller's arrows,

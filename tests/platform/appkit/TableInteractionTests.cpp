@@ -6,6 +6,7 @@
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"
 #include "appkit/PasteboardTypes.h"
+#include "appkit/ScrollView.h"
 #include "appkit/TableHeaderView.h"
 #include "appkit/TableView.h"
 #include "appkit/TextView.h"
@@ -312,3 +313,24 @@ TEST_F(TableInteractionTest, ArrowKeysMoveTheSelectedRowWithinTheTable) {
 }
 
 } // namespace
+
+// Bringing a row into view scrolls up or down only: the columns in view stay,
+// so a cell being edited right of the first ones stays in sight.
+TEST_F(TableInteractionTest, ShowingARowKeepsTheColumnsInView) {
+    table->removeFromSuperview();
+    auto scroll = ns::make<ns::ScrollView>(ns::MakeRect(150, 0, 70, 60));
+    scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
+    scroll->setDocumentView(table.get());
+    window->contentView()->addSubview(scroll.get());
+    table->reloadData();
+    table->scrollRectToVisible(table->frameOfCellAtColumnRow(1, 0));
+    const ns::Rect before = table->visibleRect();
+    ASSERT_GT(before.origin.x, 0) << "the check column is not scrolled into view";
+    const int last = table->numberOfRows() - 1;
+    table->scrollRowToVisible(last);
+    const ns::Rect after = table->visibleRect(), row = table->rectOfRow(last);
+    EXPECT_EQ(after.origin.x, before.origin.x) << "showing the row scrolled sideways";
+    EXPECT_TRUE(row.origin.y >= after.origin.y && row.origin.y + row.size.height <= after.origin.y + after.size.height)
+        << "the last row is not in view";
+}
