@@ -212,7 +212,7 @@ private:
                     if (titles[i].size.width > 0) part(view, menu->items()[i]->title(), titles[i]);
             }
         } else if (static const SEL publishedParts("publishedParts"); view.respondsToSelector(publishedParts)) {
-            // A view that draws places of its own (a page's table cells)
+            // A view that draws places of its own (a page's table cells and text boxes)
             // names them: pairs of a name and a frame in the view.
             const Ref<Object> answer = view.performSelector(publishedParts);
             if (auto* named = dynamicCast<Array>(answer.get()))

@@ -1,7 +1,9 @@
 // The page's table cells named by what a person reads there: the column's
-// heading and the row the cell stands for.
+// heading and the row the cell stands for; and its text boxes by the first
+// line of their text.
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "QuiveraEngine/graphics/ZNRShape.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 
@@ -35,7 +37,12 @@ ns::Ref<ns::Array> ZNRPageView::publishedParts() const {
         if (!layer->isVisible()) continue;
         for (const auto& graphic : layer->graphics()) {
             auto* table = ns::dynamicCast<ZNRTable>(graphic.get());
-            if (!table) continue;
+            if (!table) {
+                auto* shape = ns::dynamicCast<ZNRShape>(graphic.get());
+                const std::string text = shape && shape->attributedString() ? shape->attributedString()->string() : "";
+                if (!text.empty()) add(text.substr(0, text.find('\n')), shape->convertRectToBase(shape->bounds()));
+                continue;
+            }
             for (const auto& column : table->columns()) {
                 ns::AttributedString* heading = column->header()->attributedString();
                 const std::string title = heading ? heading->string() : std::string();
