@@ -168,7 +168,7 @@ private:
     }
 
     void parts(View& view) {
-        // A view that draws places of its own (a page's table cells, a grid's
+        // A view that draws places of its own (a page's table cells and text boxes, a grid's
         // unnamed cells) names them: pairs of a name and a frame in the view.
         // It is asked first, before what its class would name.
         if (static const SEL publishedParts("publishedParts"); view.respondsToSelector(publishedParts)) {

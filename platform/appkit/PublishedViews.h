@@ -31,7 +31,7 @@
 // ("MenuBarView") or an item of an open menu ("MenuItemsView", one window
 // for each menu open), a scroller's arrows ("Left arrow", "Right arrow", "Up arrow",
 // "Down arrow"), or a place a view names itself through "publishedParts"
-// (pairs of a name and a frame in the view: a page's table cells).
+// (pairs of a name and a frame in the view: a page's table cells and text boxes).
 #include "foundation/runtime/Object.h"
 
 #include <string>

@@ -2,9 +2,11 @@
 // there: the column's heading ("Title", "Title row", "Title end row"), or
 // where that does not tell it from the others (no heading, or the same one
 // as another's, as the "Header" of each column of a table drawn with the
-// tool box) its place counted from the left ("Column 1", "Column 1 header").
+// tool box) its place counted from the left ("Column 1", "Column 1 header");
+// and its text boxes by the first line of their text.
 #include "QuiveraEngine/views/ZNRPageView.h"
 
+#include "QuiveraEngine/graphics/ZNRShape.h"
 #include "QuiveraEngine/graphics/ZNRTable.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 
@@ -42,7 +44,12 @@ ns::Ref<ns::Array> ZNRPageView::publishedParts() const {
         if (!layer->isVisible()) continue;
         for (const auto& graphic : layer->graphics()) {
             auto* table = ns::dynamicCast<ZNRTable>(graphic.get());
-            if (!table) continue;
+            if (!table) {
+                auto* shape = ns::dynamicCast<ZNRShape>(graphic.get());
+                const std::string text = shape && shape->attributedString() ? shape->attributedString()->string() : "";
+                if (!text.empty()) add(text.substr(0, text.find('\n')), shape->convertRectToBase(shape->bounds()));
+                continue;
+            }
             std::vector<std::string> headings;
             for (const auto& column : table->columns()) {
                 ns::AttributedString* heading = column->header()->attributedString();

@@ -16,12 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -29,72 +30,104 @@ namespace {
 namespace fs = std::filesystem;
 using xvfb::waitFor;
 
-// The builder's binary well: its middle from the builder's left and bottom
-// edges (the wells stand in two rows of four under the outline).
-constexpr struct {
-    int x, y;
-} binaryWell{12 + 2 * 146 + 69, 81};
-// The report's heading text box, from the document window's top left.
-constexpr struct {
-    int x, y;
-} headingSpot{400, 190};
+constexpr const char* expressionPalette = "Merge Tokens";
+constexpr const char* expressionBuilder = "Expression Builder";
 
-// How many different colours a square shows: an empty button cell shows one or two.
-std::size_t expressionColours(xvfb::Client& client, int x, int y, int side) {
-    xvfb::Client::Picture picture = client.picture(x, y, side, side);
-    std::vector<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
-    std::sort(colours.begin(), colours.end());
-    return std::size_t(std::unique(colours.begin(), colours.end()) - colours.begin());
+// What the program published last, for a failure to show what it found.
+std::string expressionPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-void expressionPause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+// Clicks the middle of `frame` once the pointer has rested there long enough
+// for the program to show the tool tip of what lies under it, as a hand
+// rests on a palette's button before it clicks: a click that comes with the
+// pointer's arrival may reach the palette before the pointer's move does.
+void expressionRestAndClick(xvfb::Client& client, const published_views::Views& views, const Frame& frame) {
+    auto [x, y] = published_views::middle(frame);
+    client.moveTo(x, y);
+    client.sync();
+    views.waitUntil([](const std::vector<published_views::Window>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const published_views::Window& w) {
+            return std::any_of(w.controls.begin(), w.controls.end(),
+                               [](const published_views::Control& c) { return c.className == "ToolTipView"; });
+        });
+    }, 5);
+    client.click();
+    client.sync();
 }
 
-// A press, a drag in steps and a release, as a hand moves the mouse.
-void expressionDrag(xvfb::Client& client, int fromX, int fromY, int toX, int toY) {
-    client.moveTo(fromX, fromY);
-    expressionPause(100);
-    client.press(1);
-    expressionPause(100);
-    for (int step = 1; step <= 12; ++step) {
-        client.moveTo(fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-        expressionPause(40);
-    }
-    expressionPause(300);
-    client.release(1);
+// The palette's page whose button is named `page`, by a click on it; whether it shows.
+bool expressionShowPage(xvfb::Client& client, const published_views::Views& views, const std::string& page) {
+    std::optional<Frame> button = views.waitForPart(expressionPalette, "chooseMergeTokenSource:", page);
+    if (!button) return false;
+    expressionRestAndClick(client, views, *button);
+    return views.waitUntil([&](const auto&) {
+        return views.valueOf(expressionPalette, "chooseMergeTokenSource:") == page &&
+               (page != "Expression Tokens" || views.control(expressionPalette, "showBuilderWindow:"));
+    });
 }
 
-// The one window of that size range, the last listed.
-std::optional<Frame> expressionWindowSized(xvfb::Client& client, int minWidth, int maxWidth, int minHeight,
-                                           int maxHeight) {
+// The Expression Tokens page's token well: the token it offers, by its name.
+std::optional<published_views::Part> expressionToken(const published_views::Views& views) {
+    std::optional<published_views::Control> well = views.control(expressionPalette, "KLTCustomMatrix");
+    if (!well || well->parts.empty()) return std::nullopt;
+    return well->parts.front();
+}
+std::string expressionTokenName(const published_views::Views& views) {
+    std::optional<published_views::Part> token = expressionToken(views);
+    return token ? token->name : std::string();
+}
+
+// The builder's outline, whose rows are named by the node each shows.
+std::optional<published_views::Control> expressionOutline(const published_views::Views& views) {
+    return views.control(expressionBuilder, "KLTExpressionOutlineView");
+}
+std::vector<std::string> expressionRows(const published_views::Views& views) {
+    return views.partNames(expressionBuilder, "KLTExpressionOutlineView");
+}
+
+// The builder's drag well captioned `caption` ("Binary Maths"): the well
+// standing right above its caption.
+std::optional<Frame> expressionWell(const published_views::Views& views, const std::string& caption) {
+    std::optional<published_views::Window> builder = views.window(expressionBuilder);
+    std::optional<Frame> label = views.controlNamed(expressionBuilder, caption);
+    if (!builder || !label) return std::nullopt;
     std::optional<Frame> found;
-    for (const Frame& f : client.viewableWindows())
-        if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight) found = f;
+    for (const published_views::Control& c : builder->controls)
+        if (c.className == "KLTExpressionDragWell" && c.frame.y + c.frame.height <= label->y &&
+            std::abs(published_views::middle(c.frame).first - published_views::middle(*label).first) < 4 &&
+            (!found || c.frame.y > found->y))
+            found = c.frame;
     return found;
 }
 
-// The palette's source button showing the Expression Tokens picture: of
-// the buttons along its top, the one with the most of the picture's blue.
-int expressionPageButton(xvfb::Client& client, const Frame& palette) {
-    int best = -1, mostBlue = 0;
-    for (int i = 0; i < 5; ++i) {
-        xvfb::Client::Picture cell = client.picture(palette.x + 52 * i + 10, palette.y + 10, 32, 32);
-        int blue = 0;
-        for (std::uint32_t p : cell.pixels)
-            blue += (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 140 && ((p >> 8) & 0xFF) < 170;
-        if (blue > mostBlue) mostBlue = blue, best = i;
-    }
-    return best;
+// Opens the builder with the page's "Edit Expression…" button; whether it shows.
+bool expressionOpenBuilder(xvfb::Client& client, const published_views::Views& views) {
+    std::optional<Frame> edit = views.waitForControl(expressionPalette, "showBuilderWindow:");
+    if (!edit) return false;
+    published_views::clickIn(client, *edit);
+    return views.waitUntil([&](const auto&) { return !expressionRows(views).empty(); }, 30);
 }
 
-// File > Merge Print... saved as "merged" in the home; the PDF written, if
-// any within a minute.
-std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const fs::path& home) {
-    if (!chooseMergePrint(client, "merged")) return std::nullopt;
+// A click on the builder's outline below its rows brings the builder to
+// the front with the keyboard; whether it took it.
+bool expressionBuilderToFront(xvfb::Client& client, const published_views::Views& views) {
+    std::optional<published_views::Control> outline = expressionOutline(views);
+    if (!outline) return false;
+    client.moveTo(published_views::middle(outline->frame).first, outline->frame.y + outline->frame.height - 10);
+    client.click();
+    return views.waitForKeyWindow(expressionBuilder, 10).has_value();
+}
+
+// File > Merge Print... saved as "merged" in the home; the PDF written whole, if any within a minute.
+std::optional<fs::path> expressionMergePrint(xvfb::Client& client, const published_views::Views& views,
+                                             const fs::path& home) {
+    if (!chooseMergePrint(client, views, "merged")) return std::nullopt;
     std::optional<fs::path> pdf;
-    waitFor([&] { return (pdf = firstPdfUnder(home)).has_value(); }, 60);
-    expressionPause(1000);
+    waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60);
     return pdf;
 }
 
@@ -113,127 +146,100 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
 
     Program program;
     ASSERT_TRUE(startOnSample(program, server.name(), home, "Report.qvdoc"));
-    std::optional<Frame> report = waitForSampleWindow(client);
-    ASSERT_TRUE(report) << "no document window or menu bar appeared";
-    expressionPause(1000);
+    const published_views::Views& views = program.views();
+    ASSERT_TRUE(views.waitForControl("Report.qvdoc", "ZNRPageEditorView", 60)) << "no document window appeared";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
 
-    // Window > Merge Tokens: Command-2, typed with Control.
-    auto windowsSized = [&](int minWidth, int maxWidth, int minHeight, int maxHeight) {
-        std::vector<Frame> found;
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= minWidth && f.width < maxWidth && f.height >= minHeight && f.height < maxHeight)
-                found.push_back(f);
-        return found;
-    };
-    std::optional<Frame> palette;
-    auto findPalette = [&] {
-        palette.reset();
-        for (const Frame& f : windowsSized(250, 300, 400, 500)) palette = f;
-        return palette.has_value();
-    };
+    // Window > Merge Tokens: Command-2, typed with Control; the page by its button.
     client.tapWith("Control_L", "2");
-    ASSERT_TRUE(waitFor(findPalette, 20)) << "Window > Merge Tokens showed no palette";
-    expressionPause(800);
-    ASSERT_TRUE(findPalette());
-
-    // The page's button.
-    auto lastButton = [&] {
-        int found = -1;
-        for (int i = 0; i < 5; ++i)
-            if (expressionColours(client, palette->x + 52 * i + 10, palette->y + 10, 32) > 4) found = i;
-        return found;
-    };
-    // A loaded machine may take a while to draw the row.
-    ASSERT_TRUE(waitFor([&] { return lastButton() >= 0; }, 30)) << "no source buttons on the palette";
-    expressionPause(500);
-    // Of the buttons, the page's own picture: the one with the most of its blue.
-    int last = -1, mostBlue = 0;
-    for (int i = 0; i <= lastButton(); ++i) {
-        xvfb::Client::Picture cell = client.picture(palette->x + 52 * i + 10, palette->y + 10, 32, 32);
-        int blue = 0;
-        for (std::uint32_t p : cell.pixels)
-            blue += (p & 0xFF) > 180 && ((p >> 16) & 0xFF) < 140 && ((p >> 8) & 0xFF) < 170;
-        if (blue > mostBlue) mostBlue = blue, last = i;
-    }
-    ASSERT_GE(last, 0) << "no button shows the page's picture";
-    std::uint64_t before = pictureFingerprint(client, *palette);
-    client.moveTo(palette->x + 52 * last + 26, palette->y + 26);
-    client.click();
-    ASSERT_TRUE(waitFor([&] { return pictureFingerprint(client, *palette) != before; }, 30))
-        << "the Expression Tokens button showed nothing else";
-    expressionPause(500);
+    ASSERT_TRUE(views.waitForWindow(expressionPalette)) << "Window > Merge Tokens showed no palette";
+    ASSERT_TRUE(expressionShowPage(client, views, "Expression Tokens"))
+        << "the Expression Tokens button showed no page\n" << expressionPublished(views);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return !expressionTokenName(views).empty(); }))
+        << "the page offers no token\n" << expressionPublished(views);
     shoot("expression-tokens-1-page.png");
 
-    // The token well and the "Edit Expression…" button under it.
-    const Frame tokenWell{palette->x + 10, palette->y + 52 + 62, 236, 18};
-    const int editX = palette->x + 60, editY = palette->y + 52 + 106;
-    std::uint64_t tokenBefore = pictureFingerprint(client, tokenWell);
-
-    std::optional<Frame> builder;
-    auto findBuilder = [&] {
-        builder.reset();
-        for (const Frame& f : windowsSized(580, 640, 350, 450)) builder = f;
-        return builder.has_value();
-    };
-    client.moveTo(editX, editY);
-    client.click();
-    ASSERT_TRUE(waitFor(findBuilder, 30)) << "Edit Expression… opened no builder";
-    expressionPause(600);
+    // "Edit Expression…" opens the builder; Escape closes it; the button brings it back.
+    ASSERT_TRUE(expressionOpenBuilder(client, views)) << "Edit Expression… opened no builder\n"
+                                                      << expressionPublished(views);
     shoot("expression-tokens-2-builder.png");
-
-    // Escape closes it; the button brings it back.
-    client.moveTo(builder->x + 200, builder->y + 250);
-    client.click();
-    expressionPause(300);
+    ASSERT_TRUE(expressionBuilderToFront(client, views)) << "the builder did not take the keyboard";
     client.tap("Escape");
-    EXPECT_TRUE(waitFor([&] { return !findBuilder(); }, 30)) << "Escape left the builder open";
-    client.moveTo(editX, editY);
-    client.click();
-    ASSERT_TRUE(waitFor(findBuilder, 30)) << "the builder did not open again";
-    expressionPause(600);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return !views.window(expressionBuilder); }, 30))
+        << "Escape left the builder open";
+    ASSERT_TRUE(expressionOpenBuilder(client, views)) << "the builder did not open again";
 
-    // The rows under the column headers: (x + y) / 100.0, x + y, x, y, 100.0.
-    // A double click on the text of "x" edits it; "amount" and Return end the edit.
-    const int firstRowY = builder->y + 27, rowPitch = 22, valueX = builder->x + 250 + 60;
-    auto rowY = [&](int row) { return firstRowY + row * rowPitch; };
-    // The binary well dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
-    std::uint64_t treeBefore = pictureFingerprint(client, *builder);
-    expressionDrag(client, builder->x + binaryWell.x, builder->y + builder->height - binaryWell.y, builder->x + 100,
-                   rowY(4));
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *builder) != treeBefore; }, 30))
-        << "the binary well's node did not land in the tree";
-    expressionPause(600);
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != tokenBefore; }, 30))
+    // The rows: (x + y) / 100.0, x + y, x, y, 100.0. The binary well's node
+    // dropped on the constant 100 wraps it: (x + y) ÷ (100 + 0).
+    std::vector<std::string> rows = expressionRows(views);
+    ASSERT_EQ(rows.size(), 5u) << expressionPublished(views);
+    std::string tokenName = expressionTokenName(views);
+    std::optional<Frame> binary = expressionWell(views, "Binary Maths");
+    ASSERT_TRUE(binary) << "the builder shows no Binary Maths well\n" << expressionPublished(views);
+    std::optional<Frame> constant = views.partNamed(expressionBuilder, "KLTExpressionOutlineView", rows[4]);
+    ASSERT_TRUE(constant);
+    published_views::drag(client, published_views::middle(*binary),
+                          {constant->x + 100, published_views::middle(*constant).second});
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return expressionRows(views).size() == 7; }, 30))
+        << "the binary well's node did not land in the tree\n" << expressionPublished(views);
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return expressionTokenName(views) != tokenName; }, 30))
         << "the drop did not rename the palette's token";
     shoot("expression-tokens-3-well-dropped.png");
-    tokenBefore = pictureFingerprint(client, tokenWell);
-    // Rows now: the root, x + y, x, y, 100 + 0, 100, 0.
-    for (auto [row, text] : {std::pair<int, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
-        client.moveTo(valueX, rowY(row));
+
+    // Rows now: the root, x + y, x, y, 100 + 0, 100, 0. A double click on the
+    // value of "x" edits it; "amount" and Return end the edit.
+    tokenName = expressionTokenName(views);
+    std::optional<Frame> valueColumn = views.partNamed(expressionBuilder, "NSTableHeaderView", "Value");
+    ASSERT_TRUE(valueColumn) << "the outline has no Value column\n" << expressionPublished(views);
+    const int valueX = valueColumn->x + 60;
+    // The cell editor on the outline's row at `frame`, if one shows there.
+    auto editorOn = [&](const Frame& frame) -> std::optional<published_views::Control> {
+        for (const published_views::Control& c : views.controlsNamed(expressionBuilder, "NSTextView"))
+            if (const int y = published_views::middle(c.frame).second; y >= frame.y && y < frame.y + frame.height)
+                return c;
+        return std::nullopt;
+    };
+    for (auto [row, text] : {std::pair<std::size_t, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
+        SCOPED_TRACE(row);
+        std::vector<published_views::Part> shown;
+        if (std::optional<published_views::Control> outline = expressionOutline(views)) shown = outline->parts;
+        ASSERT_GT(shown.size(), row) << expressionPublished(views);
+        const Frame cell = shown[row].frame;
+        client.moveTo(valueX, published_views::middle(cell).second);
         client.click();
         client.click();
-        expressionPause(400);
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return editorOn(cell).has_value(); }, 10))
+            << "the double click began no edit\n" << expressionPublished(views);
         client.tapWith("Control_L", "a");
         for (const char* c = text; *c; ++c) client.tap(std::string(1, *c));
+        ASSERT_TRUE(views.waitUntil([&](const auto&) {
+            std::optional<published_views::Control> editor = editorOn(cell);
+            return editor && editor->value == text;
+        }, 10)) << "the typing did not reach the edit\n" << expressionPublished(views);
         client.tap("Return");
-        expressionPause(400);
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return !editorOn(cell); }, 10))
+            << "Return did not end the edit\n" << expressionPublished(views);
     }
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != tokenBefore; }, 30))
-        << "retyping the leaves did not rename the palette's token";
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return expressionTokenName(views) != tokenName; }, 30))
+        << "retyping the leaves did not rename the palette's token\n" << expressionPublished(views);
     shoot("expression-tokens-4-renamed.png");
 
     // The token dragged from the palette onto the table's row under "Running
     // total" adds its column there (the break and end rows below take a token
     // into their own cell instead).
-    std::optional<Frame> runningTotal =
-        program.views().waitForPart("Report.qvdoc", "ZNRPageEditorView", "Running total row");
+    const std::vector<std::string> cells = views.partNames("Report.qvdoc", "ZNRPageEditorView");
+    std::optional<Frame> runningTotal = views.waitForPart("Report.qvdoc", "ZNRPageEditorView", "Running total row");
     ASSERT_TRUE(runningTotal) << "the page names no row under Running total";
-    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, runningTotal->x + runningTotal->width / 2,
-                   runningTotal->y + runningTotal->height / 2);
-    expressionPause(1200);
+    std::optional<published_views::Part> token = expressionToken(views);
+    ASSERT_TRUE(token);
+    published_views::drag(client, {token->frame.x + 60, published_views::middle(token->frame).second},
+                          published_views::middle(*runningTotal));
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        return views.partNames("Report.qvdoc", "ZNRPageEditorView").size() > cells.size();
+    }, 30)) << "the drop added no column to the table\n" << expressionPublished(views);
     shoot("expression-tokens-5-in-the-table.png");
 
-    std::optional<fs::path> pdf = expressionMergePrint(client, home);
+    std::optional<fs::path> pdf = expressionMergePrint(client, views, home);
     ASSERT_TRUE(pdf) << "Merge Print wrote no PDF";
     // Each customer's row prints (amount + amount) / 100 of its group's record
     // (the group's last order) between the customer and the running total.
@@ -250,28 +256,26 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
             << "row printed more than once: " << row << "in\n" << all;
     }
 
-    // Another operation chosen from the root token's menu (its arrow) renames the token at once.
-    std::uint64_t namedBefore = pictureFingerprint(client, tokenWell);
-    std::size_t windowsBefore = client.viewableWindows().size();
-    // A click below the rows brings the builder back to the front first.
-    client.moveTo(builder->x + 200, builder->y + 250);
+    // Another operation chosen from the root token's menu (its arrow, at the
+    // right end of the Expression column) renames the token at once.
+    tokenName = expressionTokenName(views);
+    ASSERT_TRUE(expressionBuilderToFront(client, views)) << "the builder did not come to the front";
+    std::optional<Frame> expressionColumn = views.partNamed(expressionBuilder, "NSTableHeaderView", "Expression");
+    std::vector<published_views::Part> shown;
+    if (std::optional<published_views::Control> outline = expressionOutline(views)) shown = outline->parts;
+    ASSERT_TRUE(expressionColumn && !shown.empty()) << expressionPublished(views);
+    client.moveTo(expressionColumn->x + expressionColumn->width - 10, published_views::middle(shown.front().frame).second);
     client.click();
-    expressionPause(400);
-    client.moveTo(builder->x + 240, rowY(0));
-    client.click();
-    EXPECT_TRUE(waitFor([&] { return client.viewableWindows().size() > windowsBefore; }, 30))
-        << "the token's arrow opened no menu";
-    expressionPause(400);
+    EXPECT_TRUE(views.waitUntil(published_views::menuShows, 30)) << "the token's arrow opened no menu";
     shoot("expression-tokens-6-operation-menu.png");
     client.tap("Down");
     client.tap("Down");
     client.tap("Return");
-    EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, tokenWell) != namedBefore; }, 30))
+    EXPECT_TRUE(views.waitUntil([&](const auto&) { return expressionTokenName(views) != tokenName; }, 30))
         << "choosing another operation did not rename the palette's token";
-    expressionPause(400);
     shoot("expression-tokens-7-operation-chosen.png");
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 // A token of another page of the palette, the Document page's "Document
@@ -292,65 +296,61 @@ TEST(ExpressionTokensOnTheDisplay, ATokenOfAnotherPageOnALeafPrintsFromATextBox)
     };
     Program program;
     ASSERT_TRUE(startOnSample(program, server.name(), home, "Report.qvdoc"));
-    std::optional<Frame> report = waitForSampleWindow(client);
-    ASSERT_TRUE(report) << "no document window or menu bar appeared";
-    expressionPause(1000);
+    const published_views::Views& views = program.views();
+    std::optional<Frame> page = views.waitForControl("Report.qvdoc", "ZNRPageEditorView", 60);
+    ASSERT_TRUE(page) << "no document window appeared";
+    ASSERT_TRUE(views.waitForPart("", "MenuBarView", "File")) << "no menu bar";
 
     client.tapWith("Control_L", "2");
-    std::optional<Frame> palette;
-    ASSERT_TRUE(waitFor([&] { return (palette = expressionWindowSized(client, 250, 300, 400, 500)).has_value(); }, 20))
-        << "Window > Merge Tokens showed no palette";
-    ASSERT_TRUE(waitFor([&] { return expressionColours(client, palette->x + 10, palette->y + 10, 32) > 4; }, 30))
-        << "no source buttons on the palette";
-    expressionPause(500);
-    const int expressionButton = expressionPageButton(client, *palette);
-    ASSERT_GE(expressionButton, 0) << "no button shows the Expression Tokens picture";
-    auto showPage = [&](int button) {
-        const std::uint64_t before = pictureFingerprint(client, *palette);
-        client.moveTo(palette->x + 52 * button + 26, palette->y + 26);
-        client.click();
-        return waitFor([&] { return pictureFingerprint(client, *palette) != before; }, 30);
-    };
-    ASSERT_TRUE(showPage(expressionButton)) << "the Expression Tokens button showed nothing else";
-    expressionPause(500);
-    const Frame tokenWell{palette->x + 10, palette->y + 52 + 62, 236, 18};
-    client.moveTo(palette->x + 60, palette->y + 52 + 106);
-    client.click();
-    std::optional<Frame> builder;
-    ASSERT_TRUE(waitFor([&] { return (builder = expressionWindowSized(client, 580, 640, 350, 450)).has_value(); }, 30))
-        << "Edit Expression… opened no builder";
-    expressionPause(600);
+    ASSERT_TRUE(views.waitForWindow(expressionPalette)) << "Window > Merge Tokens showed no palette";
+    ASSERT_TRUE(expressionShowPage(client, views, "Expression Tokens"))
+        << "the Expression Tokens button showed no page\n" << expressionPublished(views);
+    ASSERT_TRUE(expressionOpenBuilder(client, views)) << "Edit Expression… opened no builder\n"
+                                                      << expressionPublished(views);
+    const std::string builtName = expressionTokenName(views);
     shoot("expression-leaf-1-builder.png");
 
-    // The Document page (the first button); its rows sorted by name, the
-    // page count the seventh (after the print date, "Date").
-    ASSERT_TRUE(showPage(0)) << "the Document button showed nothing else";
-    expressionPause(500);
-    const int countRowX = palette->x + 80, countRowY = palette->y + 81 + 17 * 6 + 8;
-    const int firstRowY = builder->y + 27, rowPitch = 22;
-    for (int leaf : {2, 3}) {
-        const std::uint64_t treeBefore = pictureFingerprint(client, *builder);
-        expressionDrag(client, countRowX, countRowY, builder->x + 60, firstRowY + leaf * rowPitch);
-        EXPECT_TRUE(waitFor([&] { return pictureFingerprint(client, *builder) != treeBefore; }, 30))
-            << "the page count did not land on leaf " << leaf;
-        expressionPause(600);
+    // The Document page; its page count dropped on the key-path leaves x and y.
+    ASSERT_TRUE(expressionShowPage(client, views, "Document Tokens")) << "the Document button showed no page";
+    std::optional<Frame> count = views.waitForPart(expressionPalette, "QVMergeTokenMatrix", "Document Page Count");
+    ASSERT_TRUE(count) << "the Document page lists no Document Page Count\n" << expressionPublished(views);
+    for (const char* leaf : {"x", "y"}) {
+        SCOPED_TRACE(leaf);
+        std::optional<Frame> row = views.partNamed(expressionBuilder, "KLTExpressionOutlineView", leaf);
+        ASSERT_TRUE(row) << "the builder shows no leaf " << leaf << "\n" << expressionPublished(views);
+        published_views::drag(client, {count->x + 80, published_views::middle(*count).second},
+                              {row->x + 60, published_views::middle(*row).second});
+        EXPECT_TRUE(views.waitUntil([&](const auto&) {
+            return !views.partNamed(expressionBuilder, "KLTExpressionOutlineView", leaf);
+        }, 30)) << "the page count did not land on leaf " << leaf << "\n" << expressionPublished(views);
     }
-    ASSERT_TRUE(showPage(expressionButton)) << "the Expression Tokens page did not come back";
-    expressionPause(600);
+    ASSERT_TRUE(expressionShowPage(client, views, "Expression Tokens")) << "the Expression Tokens page did not come back";
+    std::optional<published_views::Part> token;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        return (token = expressionToken(views)).has_value() && token->name != builtName;
+    })) << "the page's token was not renamed after the page count\n" << expressionPublished(views);
     shoot("expression-leaf-2-token.png");
 
     // Onto the heading, the text box above the report's table.
-    expressionDrag(client, tokenWell.x + 60, tokenWell.y + 9, report->x + headingSpot.x, report->y + headingSpot.y);
-    expressionPause(1200);
+    std::optional<Frame> heading = views.partNamed("Report.qvdoc", "ZNRPageEditorView", "Orders per customer");
+    ASSERT_TRUE(heading) << "the page names no heading\n" << expressionPublished(views);
+    const std::vector<std::string> texts = views.partNames("Report.qvdoc", "ZNRPageEditorView");
+    published_views::drag(client, {token->frame.x + 60, published_views::middle(token->frame).second},
+                          published_views::middle(*heading));
+    EXPECT_TRUE(views.waitUntil([&](const auto&) {
+        return views.partNames("Report.qvdoc", "ZNRPageEditorView") != texts &&
+               !views.partNamed("Report.qvdoc", "ZNRPageEditorView", "Orders per customer");
+    }, 30)) << "the drop did not take the heading's place\n" << expressionPublished(views);
     shoot("expression-leaf-3-in-the-heading.png");
-    std::optional<fs::path> pdf = expressionMergePrint(client, home);
+    std::optional<fs::path> pdf = expressionMergePrint(client, views, home);
     ASSERT_TRUE(pdf) << "Merge Print wrote no PDF";
     std::string all;
     for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) all += line + "\n";
-    EXPECT_NE(all.find("0.02"), std::string::npos) << "the heading does not print (1 + 1) / 100:\n" << all;
+    EXPECT_NE(all.find("0.02"), std::string::npos) << "the heading does not print (1 + 1) / 100 (" << token->name
+                                                    << "):\n" << all;
     EXPECT_EQ(all.find("Orders per customer"), std::string::npos) << "the token did not take the heading's place";
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 // With the tool box open at the screen's left, as a person's first launch
@@ -381,23 +381,13 @@ TEST(ExpressionTokensOnTheDisplay, TheBuilderOpensWhollyOnTheScreenClearOfTheFlo
     ASSERT_TRUE(views.waitUntil([&](const auto&) { return others().size() >= 1; }, 30)) << "the tool box did not open";
 
     client.tapWith("Control_L", "2");
-    std::optional<published_views::Window> palette = views.waitForWindow("Merge Tokens");
-    ASSERT_TRUE(palette) << "Window > Merge Tokens showed no palette";
-    const Frame p = palette->frame;
-    ASSERT_TRUE(waitFor([&] { return expressionColours(client, p.x + 10, p.y + 10, 32) > 4; }, 30))
-        << "no source buttons on the palette";
-    pauseFor(500);
-    const int expressionButton = expressionPageButton(client, p);
-    ASSERT_GE(expressionButton, 0) << "no button shows the Expression Tokens picture";
-    client.moveTo(p.x + 52 * expressionButton + 26, p.y + 26);
-    client.click();
-    std::optional<Frame> edit = views.waitForControl("Merge Tokens", "showBuilderWindow:");
-    ASSERT_TRUE(edit) << "the Expression Tokens page shows no Edit Expression… button";
-    published_views::clickIn(client, *edit);
-    std::optional<published_views::Window> builder = views.waitForWindow("Expression Builder");
-    ASSERT_TRUE(builder) << "Edit Expression… opened no builder";
-    pauseFor(500);
-    builder = views.window("Expression Builder");
+    ASSERT_TRUE(views.waitForWindow(expressionPalette)) << "Window > Merge Tokens showed no palette";
+    ASSERT_TRUE(expressionShowPage(client, views, "Expression Tokens"))
+        << "the Expression Tokens button showed no page\n" << expressionPublished(views);
+    ASSERT_TRUE(expressionOpenBuilder(client, views)) << "Edit Expression… opened no builder\n"
+                                                      << expressionPublished(views);
+    std::optional<published_views::Window> builder = views.window(expressionBuilder);
+    ASSERT_TRUE(builder);
     const char* shots = std::getenv("QUIVERA_EXPRESSION_TOKENS_SHOTS");
     EXPECT_TRUE(client.saveScreenshot(((shots ? fs::path(shots) : home) / "expression-builder-placed.png").string(),
                                       &error))
@@ -414,7 +404,7 @@ TEST(ExpressionTokensOnTheDisplay, TheBuilderOpensWhollyOnTheScreenClearOfTheFlo
                            << o.height << ") covers the builder at " << b.x << ", " << b.y;
     }
     EXPECT_TRUE(program.quitWithoutSaving(client).has_value());
-    if (!shots) fs::remove_all(home);
+    if (!shots) program.endAndRemove(home);
 }
 
 } // namespace

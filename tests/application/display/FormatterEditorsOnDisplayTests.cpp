@@ -40,8 +40,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -128,35 +130,118 @@ void formatterRoadType(xvfb::Client& client, const std::string& text) {
     }
 }
 
+// What the program published last, for a failure to show what it found.
+std::string formatterRoadPublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The lit item of the open menu; empty while no menu shows.
+std::string formatterRoadLitItem(const published_views::Views& views) {
+    for (const published_views::Window& w : views.windows())
+        for (const published_views::Control& c : w.controls)
+            if (c.className == "MenuItemsView") return c.value;
+    return {};
+}
+
+// In the open menu, Down until its lit item is `item` (Up from where Down
+// ends, for an item above the one lit first), then Return, as a person reads
+// the menu while stepping through it; whether the item was chosen and the menu went.
+bool formatterRoadChooseByKeys(xvfb::Client& client, const published_views::Views& views, const std::string& item) {
+    if (!views.waitUntil(published_views::menuShows, 10)) return false;
+    for (const char* key : {"Down", "Up"})
+        for (int step = 0; step < 30 && formatterRoadLitItem(views) != item; ++step) {
+            const std::string before = formatterRoadLitItem(views);
+            client.tap(key);
+            if (!views.waitUntil([&](const auto&) { return formatterRoadLitItem(views) != before; }, 2)) break;
+        }
+    if (formatterRoadLitItem(views) != item) return false;
+    client.tap("Return");
+    return views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10);
+}
+
+// The Token Formatter pane in the inspector panel, found by name in the
+// views the program publishes: its controls by their actions and titles.
+struct FormatterRoadPane {
+    xvfb::Client& client;
+    const published_views::Views& views;
+
+    std::string title() const {
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+        return panel ? panel->window.title : std::string();
+    }
+    std::string valueOf(const std::string& name) const { return views.valueOf(title(), name); }
+    bool shows(const std::string& name, const std::string& value) const {
+        return views.waitUntil([&](const auto&) { return valueOf(name) == value; }, 10);
+    }
+    // Whether the panel has the keyboard, within `seconds`.
+    bool isKey(double seconds = 10) const {
+        return views.waitUntil([&](const auto&) {
+            std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views);
+            return panel && panel->window.key;
+        }, seconds);
+    }
+    bool click(const std::string& name) const { return inspector_panes::clickInPane(client, views, name); }
+    // The formatter class `name` chosen in the pane's pop-up. From the
+    // keyboard (a click gives it the focus and opens it, Escape closes it,
+    // Space opens it again), or with the menu the click opened when the panel
+    // was not key, whose arrows the open menu takes; the arrows skip the
+    // items the token's value cannot take.
+    bool chooseFormatter(const std::string& name, bool fromTheKeyboard = true) const {
+        if (!click("selectFormatter:")) return false;
+        if (fromTheKeyboard) {
+            if (!views.waitUntil(published_views::menuShows, 10)) return false;
+            client.tap("Escape");
+            if (!views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10) ||
+                !isKey())
+                return false;
+            client.tap("space");
+        }
+        return formatterRoadChooseByKeys(client, views, name) && shows("selectFormatter:", name);
+    }
+    // A field of the editor (by its action): clicked, its text replaced,
+    // committed with `commit`; whether it shows the text then.
+    // A click into the panel while it is not key (after a menu or a click on
+    // the page) may only make it key: once it is, a second click puts the caret in.
+    bool retype(const std::string& action, const std::string& text, const char* commit = "Return") const {
+        if (!click(action) || !isKey() || !click(action)) return false;
+        client.tapWith("Control_L", "a");
+        formatterRoadType(client, text);
+        client.tap(commit);
+        return shows(action, text);
+    }
+    // The item `item` of the pop-up named `popUp` by the mouse.
+    bool chooseByMouse(const std::string& popUp, const std::string& item) const {
+        if (!click(popUp)) return false;
+        std::optional<Frame> row = published_views::waitForMenuItem(views, item);
+        if (!row) return false;
+        published_views::clickIn(client, *row);
+        return views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10);
+    }
+};
+
 TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEditor) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-formatter-editors-", "Tokens.qvdoc", writeFormatterRoadDocument));
     xvfb::Client& client = *run.client;
+    const published_views::Views& views = run.program.views();
+    const FormatterRoadPane pane{client, views};
     std::vector<xvfb::ColourBox> boxes[2];
     ASSERT_TRUE(run.waitForBoxes({formatterRoadNumberBox, formatterRoadTextBox}, boxes))
         << "no document window with the two boxes appeared";
-    // Panel points: from the panel's top left.
-    auto clickPanel = [&](int x, int y) { run.clickAt(run.panel->x + x, run.panel->y + y); };
-    // A box by a click; then the pane's own button again, which makes the panel key for the keyboard.
-    auto selectBox = [&](int index) {
+    // A box by a click; the pane shows its token once the panel is up.
+    auto selectBox = [&](int index, const std::string& token) {
         const xvfb::ColourBox& box = boxes[index].front();
         run.clickAt((box.left + box.right) / 2, box.bottom - 6);
-        run.settle();
-        run.look();
-        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
-            run.clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
-            run.settle();
-            run.look();
-        }
-    };
-    auto save = [&] {
-        formatterRoadControl(client, "s");
-        run.settle();
+        if (!inspector_panes::publishedPanel(views)) return true;
+        return inspector_panes::paneControl(views, token).has_value();
     };
     // The saved formatter of a box once `holds` says it is the expected one (the save may take a while).
     auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
-        save();
+        formatterRoadControl(client, "s");
         return xvfb::waitFor(
             [&] {
                 ns::Ref<ns::Formatter> saved = formatterRoadSaved(run.document, words, run.error);
@@ -168,66 +253,32 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     auto printed = [&](const char* words) { return formatterRoadPrinted(run.document, words, run.error); };
     auto shoot = [&](const char* variable, const std::string& name) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
-        EXPECT_TRUE(client.saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width, run.panel->height, &run.error))
-            << run.error;
-    };
-    // The pane's formatter pop-up, opened from the keyboard: its first enabled
-    // item is highlighted, the arrows skip the items the token's value cannot take.
-    auto chooseFormatter = [&](int downs, bool fromTheBottom = false) {
-        clickPanel(173, 108);  // the click gives it the focus (and opens it)
-        run.settle();
-        if (!fromTheBottom && downs < 0) {
-            // Opened by the mouse in a panel that is not key: the open menu
-            // takes the arrows. Up reaches the last item whether or not the
-            // pointer lit "- None -"; one more Down comes round to it.
-            client.tap("Up");
-            for (int i = 0; i < 1 - downs; ++i) client.tap("Down");
-            client.tap("Return");
-            run.settle();
-            return;
-        }
-        client.tap("Escape");
-        run.settle();
-        client.tap("space");
-        run.settle();
-        if (fromTheBottom) client.tap("Up");  // from "- None -" round to the last item
-        for (int i = 0; i < downs; ++i) client.tap("Down");
-        client.tap("Return");
-        run.settle();
-    };
-    // A field of the editor: clicked, its text replaced, committed with `commit`.
-    auto retype = [&](int x, int y, const std::string& text, const char* commit = "Return") {
-        clickPanel(x, y);
-        formatterRoadControl(client, "a");
-        formatterRoadType(client, text);
-        client.tap(commit);
-        run.settle();
+        const Frame panel = inspector_panes::publishedPanel(views)->window.frame;
+        EXPECT_TRUE(client.saveScreenshot(path, panel.x, panel.y, panel.width, panel.height, &run.error)) << run.error;
     };
 
     // The number box, then Window > Inspector (Command-1) and the pane's button.
-    selectBox(0);
+    ASSERT_TRUE(selectBox(0, "Document Page Count"));
     formatterRoadControl(client, "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
-        << "no Token Formatter pane among the panel's buttons";
-    run.settle();
-    run.look();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Token Formatter"))
+        << "Window > Inspector showed no Token Formatter pane\n" << formatterRoadPublished(views);
 
-    // "Number", the last item, then a common format, a negative format typed and Tab, red negatives.
-    chooseFormatter(0, true);
+    // "Number", then a common format, a negative format typed and Tab, red negatives.
+    ASSERT_TRUE(pane.chooseFormatter("Number")) << formatterRoadPublished(views);
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) { return ns::isa<ns::NumberFormatter>(f); })) << run.error;
     EXPECT_EQ(printed("Pages"), "Pages: 1");
-    clickPanel(50, 164 + 35 / 2);  // the second common format: "#,##0"
-    run.settle();
+    std::optional<Frame> common = inspector_panes::panePart(views, "NSTableView", "#,##0");
+    ASSERT_TRUE(common) << "the number editor lists no #,##0\n" << formatterRoadPublished(views);
+    published_views::clickIn(client, *common);
+    EXPECT_TRUE(pane.shows("setPositiveFormat:", "#,##0")) << "the click chose no common format";
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
         return number && number->positiveFormat() == "#,##0";
     })) << run.error;
     EXPECT_EQ(printed("Pages"), "Pages: 1");
-    retype(168, 272, "(#,##0)", "Tab");
-    clickPanel(38, 389);  // negatives in red
-    run.settle();
+    EXPECT_TRUE(pane.retype("setNegativeFormat:", "(#,##0)", "Tab")) << "the negative format did not take the typing";
+    ASSERT_TRUE(pane.click("Negatives in red"));
+    EXPECT_TRUE(pane.shows("Negatives in red", "1")) << "the click did not check Negatives in red";
     shoot("QUIVERA_NUMBER_EDITOR_SHOT", "number-editor.png");
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* number = ns::dynamicCast<ns::NumberFormatter>(f);
@@ -235,17 +286,17 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     })) << run.error;
     EXPECT_EQ(printed("Pages"), "Pages: 1");
 
-    // Number to words: style "Currency" from the keyboard, the sample shows it.
-    chooseFormatter(4);
-    clickPanel(168, 161);  // the style pop-up
-    run.settle();
+    // Number in words: style "Currency" from the keyboard (a click gives the
+    // style pop-up the focus and opens it, Escape closes it, Space opens it
+    // again), the sample shows it.
+    ASSERT_TRUE(pane.chooseFormatter("Number in Words")) << formatterRoadPublished(views);
+    ASSERT_TRUE(pane.click("setWordFormatStyle:"));
+    ASSERT_TRUE(views.waitUntil(published_views::menuShows, 10)) << "the click opened no style menu";
     client.tap("Escape");
+    ASSERT_TRUE(views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10));
     client.tap("space");
-    run.settle();
-    for (int i = 0; i < 3; ++i) client.tap("Down");
-    client.tap("Return");
-    run.settle();
-    run.settle();
+    EXPECT_TRUE(formatterRoadChooseByKeys(client, views, "Currency")) << formatterRoadPublished(views);
+    EXPECT_TRUE(pane.shows("setWordFormatStyle:", "Currency"));
     shoot("QUIVERA_NUMBER_TO_WORDS_SHOT", "number-to-words-editor.png");
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* words = ns::dynamicCast<KLTNumberToWordsFormatter>(f);
@@ -254,9 +305,10 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     EXPECT_EQ(printed("Pages"), "Pages: one dollar");
 
     // Roman numerals in lower case.
-    chooseFormatter(5);
-    clickPanel(78, 385);
-    run.settle();
+    ASSERT_TRUE(pane.chooseFormatter("Roman Numeral")) << formatterRoadPublished(views);
+    std::optional<Frame> lower = inspector_panes::panePart(views, "NSMatrix", "Lower case (xiv)");
+    ASSERT_TRUE(lower) << "the editor offers no lower case\n" << formatterRoadPublished(views);
+    published_views::clickIn(client, *lower);
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* roman = ns::dynamicCast<KLTRomanNumeralFormatter>(f);
         return roman && !roman->isUppercase();
@@ -264,15 +316,15 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
     EXPECT_EQ(printed("Pages"), "Pages: i");
 
     // A duration format typed; then the hours formatter's string for zero.
-    chooseFormatter(6);
-    retype(168, 338, "%M min");
+    ASSERT_TRUE(pane.chooseFormatter("Time Interval")) << formatterRoadPublished(views);
+    EXPECT_TRUE(pane.retype("setFormat:", "%M min"));
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* interval = ns::dynamicCast<KLTTimeIntervalFormatter>(f);
         return interval && !ns::isa<KLTTimeIntervalHoursFormatter>(f) && interval->format() == "%M min";
     })) << run.error;
     EXPECT_EQ(printed("Pages"), "Pages: 0 min");
-    chooseFormatter(7);
-    retype(168, 364, "none");
+    ASSERT_TRUE(pane.chooseFormatter("Duration (Hours)")) << formatterRoadPublished(views);
+    EXPECT_TRUE(pane.retype("setStringForZero:", "none"));
     EXPECT_TRUE(savedHolds("Pages", [](ns::Formatter* f) {
         auto* hours = ns::dynamicCast<KLTTimeIntervalHoursFormatter>(f);
         return hours && hours->stringForZero() == "none";
@@ -281,92 +333,43 @@ TEST(FormatterEditorsOnTheDisplay, EveryFormatterClassIsChosenAndEditedInItsEdit
 
     // Memory size, enumeration and key-value: chosen (their tables are the classes').
     // Without a table of their own the two table formatters print the number as it is.
-    const std::tuple<int, std::function<bool(ns::Formatter*)>, const char*> chosen[] = {
-        {3, [](ns::Formatter* f) { return ns::isa<KLTMemorySizeFormatter>(f); }, "Pages: 1 byte"},
-        {1, [](ns::Formatter* f) { return ns::isa<KLTEnumerationFormatter>(f); }, "Pages: 1"},
-        {2, [](ns::Formatter* f) { return ns::isa<KLTKeyValueFormatter>(f); }, "Pages: 1"},
+    const std::tuple<const char*, std::function<bool(ns::Formatter*)>, const char*> chosen[] = {
+        {"Memory Size", [](ns::Formatter* f) { return ns::isa<KLTMemorySizeFormatter>(f); }, "Pages: 1 byte"},
+        {"Enumeration", [](ns::Formatter* f) { return ns::isa<KLTEnumerationFormatter>(f); }, "Pages: 1"},
+        {"Key/Value Lookup", [](ns::Formatter* f) { return ns::isa<KLTKeyValueFormatter>(f); }, "Pages: 1"},
     };
-    for (const auto& [downs, holds, shown] : chosen) {
-        chooseFormatter(downs);
-        EXPECT_TRUE(savedHolds("Pages", holds)) << downs << " " << run.error;
+    for (const auto& [name, holds, shown] : chosen) {
+        ASSERT_TRUE(pane.chooseFormatter(name)) << name << "\n" << formatterRoadPublished(views);
+        EXPECT_TRUE(savedHolds("Pages", holds)) << name << " " << run.error;
         EXPECT_EQ(printed("Pages"), shown);
     }
 
-    // The text box: the value's colour carried over, upper case.
-    selectBox(1);
-    chooseFormatter(-1);
+    // The text box: the value's colour carried over, upper case. A click on
+    // the page leaves the panel not key: the menu a click opens takes the arrows.
+    ASSERT_TRUE(selectBox(1, "Document Name")) << "the pane did not follow onto the text box";
+    ASSERT_TRUE(pane.chooseFormatter("Styled Text", false)) << formatterRoadPublished(views);
     shoot("QUIVERA_TEXT_TOKEN_SHOT", "text-token.png");
-    clickPanel(38, 379);
-    run.settle();
+    ASSERT_TRUE(pane.click("Use the value's colour"));
+    EXPECT_TRUE(pane.shows("Use the value's colour", "1"));
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* text = ns::dynamicCast<KLTAttributedStringFormatter>(f);
         return text && text->setColour();
     })) << run.error;
     EXPECT_EQ(printed("Name"), "Name: Tokens.qvdoc");
-    chooseFormatter(-4);
-    clickPanel(78, 349);
-    run.settle();
+    ASSERT_TRUE(pane.chooseFormatter("Letter Case", false)) << formatterRoadPublished(views);
+    std::optional<Frame> upper = inspector_panes::panePart(views, "NSMatrix", "UPPER CASE");
+    ASSERT_TRUE(upper) << "the editor offers no upper case\n" << formatterRoadPublished(views);
+    published_views::clickIn(client, *upper);
     EXPECT_TRUE(savedHolds("Name", [](ns::Formatter* f) {
         auto* letters = ns::dynamicCast<KLTStringCaseFormatter>(f);
         return letters && letters->caseType() == KLTStringCaseFormatter::KLTUppercase;
     })) << run.error;
     EXPECT_EQ(printed("Name"), "Name: TOKENS.QVDOC");
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 constexpr std::uint32_t formatterRoadListBox = 0xCC8833;
-
-// Opens the menu of the pop-up at (`x`, `y`) on the screen with a click and
-// clicks its `row` (20-point rows under a 4-point margin, the heading of a
-// pull-down counted), wherever the menu found room on the screen; waits for
-// the menu to show and to go. Whether the menu showed.
-bool formatterRoadMenuRow(xvfb::Client& client, int x, int y, int row) {
-    const std::vector<xvfb::Client::Frame> before = client.viewableWindows();
-    auto known = [&](const xvfb::Client::Frame& f) {
-        for (const xvfb::Client::Frame& b : before)
-            if (b.x == f.x && b.y == f.y && b.width == f.width && b.height == f.height) return true;
-        return false;
-    };
-    client.moveTo(x, y);
-    client.click();
-    std::optional<xvfb::Client::Frame> menu;
-    if (!xvfb::waitFor(
-            [&] {
-                for (const xvfb::Client::Frame& f : client.viewableWindows())
-                    if (!known(f) && f.height > 20) menu = f;
-                return menu.has_value();
-            },
-            30))
-        return false;
-    xvfb::waitFor([] { return false; }, 0.4);
-    client.moveTo(menu->x + 40, menu->y + 4 + 20 * row + 10);
-    client.click();
-    xvfb::waitFor(
-        [&] {
-            for (const xvfb::Client::Frame& f : client.viewableWindows())
-                if (f.x == menu->x && f.y == menu->y && f.width == menu->width && f.height == menu->height) return false;
-            return true;
-        },
-        30);
-    return true;
-}
-
-// Waits until `area` of the screen stops changing (two looks a third of a
-// second apart agree), for at most `seconds`: a loaded machine may take a
-// while to act on a click or a key and draw the result.
-void formatterRoadQuiet(xvfb::Client& client, const xvfb::Client::Frame& area, double seconds = 8) {
-    auto look = [&] { return client.picture(area.x, area.y, area.width, area.height).pixels; };
-    std::vector<std::uint32_t> last = look();
-    xvfb::waitFor(
-        [&] {
-            xvfb::waitFor([] { return false; }, 0.33);
-            std::vector<std::uint32_t> now = look();
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
-        },
-        seconds);
-}
 
 // The number and text boxes, and an orange box holding a report group's rows (a list).
 bool writeFormatterRoadListDocument(const fs::path& path) {
@@ -387,46 +390,25 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-formatter-tables-", "Tables.qvdoc", writeFormatterRoadListDocument));
     xvfb::Client& client = *run.client;
+    const published_views::Views& views = run.program.views();
+    const FormatterRoadPane pane{client, views};
     std::vector<xvfb::ColourBox> boxes[3];
     ASSERT_TRUE(run.waitForBoxes({formatterRoadNumberBox, formatterRoadTextBox, formatterRoadListBox}, boxes))
         << "no document window with the three boxes appeared";
-    auto clickPanel = [&](int x, int y) { run.clickAt(run.panel->x + x, run.panel->y + y); };
     auto shoot = [&](const std::string& name) {
         const char* folder = std::getenv("QUIVERA_FORMATTER_TABLES_SHOTS");
         std::string path = (folder ? fs::path(folder) : run.home) / name;
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
     };
+    // The boxes' tokens, as the pane names them.
+    const char* const tokens[] = {"Document Page Count", "Document Name", "Rows"};
+    // A box by a click; the pane shows its token once the panel is up.
     auto selectBox = [&](int index) {
         const xvfb::ColourBox& box = boxes[index].front();
         run.clickAt((box.left + box.right) / 2, box.bottom - 6);
-        run.settle();
-        run.look();
-        formatterRoadQuiet(client, *run.panel);
+        if (!inspector_panes::publishedPanel(views)) return true;
+        return inspector_panes::paneControl(views, tokens[index]).has_value();
     };
-    // A pop-up's item by the mouse, the pop-up at panel point (`x`, `y`).
-    // A click into the panel while it is not key (after a menu or a click on
-    // the page) only makes it key: the chosen pane's button first.
-    auto keyPanel = [&] {
-        if (auto chosen = inspector_panes::chosenButtonEdges(client, *run.panel)) {
-            run.clickAt((chosen->first + chosen->second) / 2, run.panel->y + 28);
-            formatterRoadQuiet(client, *run.panel);
-        }
-    };
-    // A field of the editor: the first click may only make the panel key, the second puts the caret in.
-    auto fieldClick = [&](int x, int y) {
-        clickPanel(x, y);
-        formatterRoadQuiet(client, *run.panel);
-        clickPanel(x, y);
-        run.settle();
-    };
-    auto chooseRow = [&](int x, int y, int row) {
-        keyPanel();
-        EXPECT_TRUE(formatterRoadMenuRow(client, run.panel->x + x, run.panel->y + y, row)) << "no menu at " << x << "," << y;
-        formatterRoadQuiet(client, *run.panel);
-    };
-    // The formatter pop-up's items: "- None -", then the classes by name.
-    enum { Enumeration = 3, KeyValue = 4, URL = 11, List = 1 };
-    auto chooseFormatter = [&](int row) { chooseRow(173, 108, row); };
     auto savedHolds = [&](const char* words, const std::function<bool(ns::Formatter*)>& holds) {
         formatterRoadControl(client, "s");
         return xvfb::waitFor(
@@ -437,68 +419,72 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
             15);
     };
 
-    selectBox(0);
+    ASSERT_TRUE(selectBox(0));
     formatterRoadControl(client, "1");
-    ASSERT_TRUE(xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
-        << "no Token Formatter pane among the panel's buttons";
-    run.settle();
-    run.look();
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Token Formatter"))
+        << "Window > Inspector showed no Token Formatter pane\n" << formatterRoadPublished(views);
 
-    // Each editor: its box, its class from the pop-up, its edits; what the saved token holds.
+    // Each editor: its box, its class from the pop-up by the mouse, its edits; what the saved token holds.
     struct EditorRoad {
         int box;
         const char* words;
-        int row;  // of the formatter pop-up
+        const char* formatter;
         std::function<void()> edit;
         std::function<bool(ns::Formatter*)> holds;
         const char* shot;
         const char* printed;  // the box's line in the print
     };
-    // The table pop-up of the enumeration and key-value editors, by its row.
-    auto chooseTable = [&](int row) { chooseRow(164, 225, row); };
+    // The table pop-up of the enumeration and key-value editors (by its action), the table by its name.
+    auto chooseTable = [&](const char* popUp, const char* table) {
+        EXPECT_TRUE(pane.chooseByMouse(popUp, table)) << table << "\n" << formatterRoadPublished(views);
+        EXPECT_TRUE(pane.shows(popUp, table)) << "the table pop-up does not show " << table;
+    };
     const EditorRoad roads[] = {
-        {0, "Pages", Enumeration, [&] { chooseTable(1); },
+        {0, "Pages", "Enumeration", [&] { chooseTable("selectEnumeration:", "Weekdays"); },
          [](ns::Formatter* f) {
              auto* table = ns::dynamicCast<KLTEnumerationFormatter>(f);
              return table && table->dictionaryName() == "Weekdays";
          },
          "enumeration-editor.png", "Pages: Sunday"},
-        {1, "Name", KeyValue, [&] { chooseTable(1); },
+        {1, "Name", "Key/Value Lookup", [&] { chooseTable("selectLookup:", "Currencies"); },
          [](ns::Formatter* f) {
              auto* table = ns::dynamicCast<KLTKeyValueFormatter>(f);
              return table && table->dictionaryName() == "Currencies";
          },
          "key-value-editor.png", "Name: Tables.qvdoc"},
-        {1, "Name", URL,
+        {1, "Name", "URL",
          [&] {
              // The format typed and Return; a directive appended from the pull-down by the mouse.
-             // The pane grows upwards by its examples table, 96 points.
-             fieldClick(164, 236);
-             formatterRoadControl(client, "a");
-             formatterRoadType(client, "Host %h");
-             client.tap("Return");
-             formatterRoadQuiet(client, *run.panel);
-             // The directives below the pull-down's heading: "%a", "%s", "%u", "%h", "%p".
-             chooseRow(120, 263, 5);
+             EXPECT_TRUE(pane.retype("setUrlFormatStringAction:", "Host %h"));
+             std::optional<Frame> directives;
+             ASSERT_TRUE(views.waitUntil([&](const auto&) {
+                 for (const published_views::Control& c : views.controlsNamed(pane.title(), "NSPopUpButton"))
+                     if (!c.title.empty()) return (directives = c.frame).has_value();
+                 return false;
+             })) << "the URL editor shows no directives pull-down\n" << formatterRoadPublished(views);
+             published_views::clickIn(client, *directives);
+             std::optional<Frame> path;
+             ASSERT_TRUE(views.waitUntil([&](const auto&) {
+                 for (const published_views::Window& w : views.windows())
+                     for (const published_views::Control& c : w.controls)
+                         if (c.className == "MenuItemsView")
+                             for (const published_views::Part& item : c.parts)
+                                 if (item.name.starts_with("%p ")) return (path = item.frame).has_value();
+                 return false;
+             })) << "the pull-down lists no %p\n" << formatterRoadPublished(views);
+             published_views::clickIn(client, *path);
+             EXPECT_TRUE(pane.shows("setUrlFormatStringAction:", "Host %h%p")) << "the directive was not appended";
          },
          [](ns::Formatter* f) {
              auto* url = ns::dynamicCast<KLTURLFormatter>(f);
              return url && url->urlFormatString() == "Host %h%p";
          },
          "url-editor.png", "Name: Host"},
-        {2, "Rows", List,
+        {2, "Rows", "List",
          [&] {
              // Between (committed with Tab) and before the last (with Return).
-             const std::pair<int, const char*> fields[] = {{236, "/ "}, {262, " or "}};
-             for (const auto& [y, text] : fields) {
-                 fieldClick(172, y);
-                 formatterRoadControl(client, "a");
-                 formatterRoadType(client, text);
-                 client.tap(y == 236 ? "Tab" : "Return");
-                 formatterRoadQuiet(client, *run.panel);
-             }
+             EXPECT_TRUE(pane.retype("setMemberSeparator:", "/ ", "Tab"));
+             EXPECT_TRUE(pane.retype("setLastMemberSeparator:", " or "));
          },
          [](ns::Formatter* f) {
              auto* list = ns::dynamicCast<KLTArrayFormatter>(f);
@@ -509,15 +495,19 @@ TEST(FormatterEditorsOnTheDisplay, TheTableListAndURLEditorsAreEditedByKeyboardA
     };
     int shownBox = 0;
     for (const EditorRoad& road : roads) {
-        if (road.box != shownBox) selectBox(shownBox = road.box);
-        chooseFormatter(road.row);
+        SCOPED_TRACE(road.formatter);
+        if (road.box != shownBox) {
+            ASSERT_TRUE(selectBox(shownBox = road.box)) << "the pane did not follow the box";
+        }
+        ASSERT_TRUE(pane.chooseByMouse("selectFormatter:", road.formatter)) << formatterRoadPublished(views);
+        ASSERT_TRUE(pane.shows("selectFormatter:", road.formatter));
         road.edit();
-        formatterRoadQuiet(client, *run.panel);
         shoot(road.shot);
         EXPECT_TRUE(savedHolds(road.words, road.holds)) << road.shot << " " << run.error;
         EXPECT_EQ(formatterRoadPrinted(run.document, road.words, run.error), road.printed) << road.shot;
     }
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
+    run.program.endAndRemove(run.home);
 }
 
 } // namespace

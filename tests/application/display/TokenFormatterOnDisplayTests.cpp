@@ -26,10 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,13 +71,22 @@ std::string savedTokenFormat(const fs::path& document, std::string& error) {
     return formatter ? formatter->dateFormat() : std::string();
 }
 
-// Points from the panel's top left.
-struct TokenPanePoint {
-    int x, y;
-};
-constexpr TokenPanePoint tokenFormatField{160, 152};
-// Rows of the common-format table, 17.5 points apart below its header.
-TokenPanePoint tokenCommonFormatRow(int row) { return {50, 224 + row * 35 / 2}; }
+// Clicks the row `format` of the pane's table of common formats (a date's
+// or a number's); whether the pane shows the format then.
+bool clickCommonFormat(xvfb::Client& client, const published_views::Views& views, const std::string& format) {
+    std::optional<Frame> row = inspector_panes::panePart(views, "NSTableView", format);
+    if (!row) return false;
+    published_views::clickIn(client, *row);
+    return inspector_panes::paneControl(views, format).has_value();
+}
+
+// What the program published last, for a failure to show what it found.
+std::string tokenPanePublished(const published_views::Views& views) {
+    std::ifstream in(views.file());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The date editor of the Token Formatter pane, found by name in the views the
 // program publishes: its format field by the format it shows, the table of
@@ -87,14 +99,8 @@ struct DateEditorOnDisplay {
     bool shows(const std::string& format, double seconds = 10) const {
         return inspector_panes::paneControl(views, format, seconds).has_value();
     }
-    // The common formats' first row by a click ("%B %e, %Y").
-    bool clickFirstCommonFormat() const {
-        std::optional<Frame> table = inspector_panes::paneControl(views, "NSTableView");
-        if (!table) return false;
-        client.moveTo(table->x + 30, table->y + 6);
-        client.click();
-        return shows("%B %e, %Y");
-    }
+    // The common formats' first row, "%B %e, %Y", by a click on it.
+    bool clickFirstCommonFormat() const { return clickCommonFormat(client, views, "%B %e, %Y"); }
     // The next common format by the Down key, once the field shows `format`.
     bool down(const std::string& format) const {
         client.tap("Down");
@@ -243,23 +249,6 @@ TEST(TokenFormatterOnTheDisplay, ThePaneOfASelectedBoxEditsItsTokensDateFormat) 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
 }
 
-// Waits until `area` of the screen stops changing (two looks a third of a
-// second apart agree), for at most `seconds`: a loaded machine may take a
-// while to act on a click or a key and draw the result.
-void tokenRoadQuiet(xvfb::Client& client, const Frame& area, double seconds = 8) {
-    auto look = [&] { return client.picture(area.x, area.y, area.width, area.height).pixels; };
-    std::vector<std::uint32_t> last = look();
-    xvfb::waitFor(
-        [&] {
-            xvfb::waitFor([] { return false; }, 0.33);
-            std::vector<std::uint32_t> now = look();
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
-        },
-        seconds);
-}
-
 // Two text boxes without tokens: green "Saved " and blue "Pages: ".
 constexpr std::uint32_t tokenRoadBlue = 0x5555CC;
 bool writePlainTextBoxes(const fs::path& path) {
@@ -293,19 +282,18 @@ ns::Ref<ZNRMergeToken> savedTokenOfBox(const fs::path& document, const std::stri
     return nullptr;
 }
 
-// Window > Merge Tokens: 260 x 400 points of content under its title bar, the
-// source buttons along its top, the browser's 17-point rows, Insert at the foot.
-struct TokenRoadPalette {
-    Frame frame;
-    int contentTop() const { return frame.y + frame.height - 400; }
-    int rowY(int row) const { return contentTop() + 81 + 17 * row + 8; }
-};
+// The text of the text box being edited on the document's page; empty while none is edited.
+std::string tokenPaneEditedText(const published_views::Views& views) {
+    std::optional<published_views::Control> text = views.control("", "ZNRMergeTokenTextEditView");
+    return text ? text->value : std::string();
+}
 
 TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePane) {
     DocumentOnDisplay run;
     XVFB_REQUIRE_SERVER_STARTED(run.server.start(1280, 800, &run.error), run.error);
     ASSERT_TRUE(run.launch("quivera-token-insert-", "Plain.qvdoc", writePlainTextBoxes));
     xvfb::Client& client = *run.client;
+    const published_views::Views& views = run.program.views();
     std::vector<xvfb::ColourBox> boxes[2];
     ASSERT_TRUE(run.waitForBoxes({tokenBoxGreen, tokenRoadBlue}, boxes))
         << "no document window with the two boxes appeared";
@@ -314,41 +302,69 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
         EXPECT_TRUE(client.saveScreenshot(path, &run.error)) << run.error;
     };
 
-    // Window > Merge Tokens (Command-2), its first page: Document Tokens.
+    // Window > Merge Tokens (Command-2), its Document Tokens page by its button.
+    const std::string palette = "Merge Tokens";
     client.tapWith("Control_L", "2");
-    std::optional<TokenRoadPalette> palette;
-    ASSERT_TRUE(xvfb::waitFor(
-        [&] {
-            for (const Frame& f : client.viewableWindows())
-                if (f.width >= 250 && f.width < 300 && f.height >= 400) palette = TokenRoadPalette{f};
-            return palette.has_value();
-        },
-        20))
-        << "Window > Merge Tokens showed no palette";
-    run.settle();
-    run.clickAt(palette->frame.x + 26, palette->contentTop() + 26);
-    run.settle();
+    ASSERT_TRUE(views.waitForWindow(palette)) << "Window > Merge Tokens showed no palette";
+    std::optional<Frame> documentPage = views.waitForPart(palette, "chooseMergeTokenSource:", "Document Tokens");
+    ASSERT_TRUE(documentPage) << "the palette has no Document Tokens button\n" << tokenPanePublished(views);
+    published_views::clickIn(client, *documentPage);
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        return views.valueOf(palette, "chooseMergeTokenSource:") == "Document Tokens" &&
+               views.partNamed(palette, "QVMergeTokenMatrix", "Modification Date");
+    })) << "the Document Tokens button showed no document tokens\n" << tokenPanePublished(views);
     shoot("QUIVERA_DOCUMENT_TOKENS_PAGE_SHOT", "document-tokens-page.png");
 
     // Each box: a double click starts editing it, the token's row and Insert
     // put the token in, a click on the page beside it ends the editing.
     struct Insertion {
-        int box, row;
+        int box;
+        const char* words;
+        const char* token;
     };
-    // Rows by name: "Date" (the print date) first, Document Page Count
-    // seventh, Modification Date tenth.
-    for (const Insertion& insertion : {Insertion{0, 9}, Insertion{1, 6}}) {
+    for (const Insertion& insertion :
+         {Insertion{0, "Saved ", "Modification Date"}, Insertion{1, "Pages: ", "Document Page Count"}}) {
+        SCOPED_TRACE(insertion.token);
         const xvfb::ColourBox& box = boxes[insertion.box].front();
+        // A click on the page beside the box first gives the document window
+        // the mouse and the keys back from the palette, so that both clicks
+        // on the box count as one double click.
+        run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
+        ASSERT_TRUE(views.waitForKeyWindow("Plain.qvdoc")) << "the click on the page did not give it the keys";
         run.clickAt((box.left + box.right) / 2, box.bottom - 10);
         client.click();
-        run.settle();
-        run.clickAt(palette->frame.x + 80, palette->rowY(insertion.row));
-        run.settle();
-        run.clickAt(palette->frame.x + 212, palette->contentTop() + 380);
-        run.settle();
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return tokenPaneEditedText(views) == insertion.words; }))
+            << "the double click did not edit the box\n" << tokenPanePublished(views);
+        std::optional<Frame> row = views.waitForPart(palette, "QVMergeTokenMatrix", insertion.token);
+        ASSERT_TRUE(row) << "the palette lists no " << insertion.token;
+        // The hand rests on the row until the program shows its tool tip (it
+        // has seen the pointer there), then clicks: a click that comes with
+        // the pointer's arrival may reach the palette before the move does.
+        client.moveTo(published_views::middle(*row).first, published_views::middle(*row).second);
+        client.sync();
+        views.waitUntil([](const std::vector<published_views::Window>& windows) {
+            return std::any_of(windows.begin(), windows.end(), [](const published_views::Window& w) {
+                return std::any_of(w.controls.begin(), w.controls.end(),
+                                   [](const published_views::Control& c) { return c.className == "ToolTipView"; });
+            });
+        }, 5);
+        client.click();
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return views.valueOf(palette, "QVMergeTokenMatrix") == insertion.token; }))
+            << "the click did not choose the token\n" << tokenPanePublished(views);
+        std::optional<Frame> insert = views.waitForControl(palette, "Insert");
+        ASSERT_TRUE(insert) << "the palette shows no Insert button";
+        published_views::clickIn(client, *insert);
+        // The token shows in the text as its name in angle brackets; the
+        // double click chose the word under the pointer, which it replaces.
+        EXPECT_TRUE(views.waitUntil([&](const auto&) {
+            const std::string text = tokenPaneEditedText(views);
+            return text.starts_with(std::string(insertion.words).substr(0, 5)) &&
+                   text.find("<<" + std::string(insertion.token) + ">>") != std::string::npos;
+        })) << "Insert put no token into the text being edited\n" << tokenPanePublished(views);
         shoot("QUIVERA_TOKEN_INSERTED_SHOT", "token-inserted-" + std::to_string(insertion.box) + ".png");
         run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
-        run.settle();
+        ASSERT_TRUE(views.waitUntil([&](const auto&) { return !views.control("", "ZNRMergeTokenTextEditView"); }))
+            << "the click beside the box did not end the editing";
     }
     client.tapWith("Control_L", "s");
     auto savedKey = [&](const char* words, const char* key) {
@@ -364,27 +380,15 @@ TEST(TokenFormatterOnTheDisplay, DocumentTokensInsertedFromThePaletteShowInThePa
     EXPECT_EQ(savedKey("Saved", "documentModificationDate"), "documentModificationDate");
     EXPECT_EQ(savedKey("Pages", "documentPageCount"), "documentPageCount");
 
-    // Window > Inspector for the green box: the Token Formatter pane.
+    // Window > Inspector for the green box: the Token Formatter pane shows
+    // the inserted token, without a formatter yet.
     const xvfb::ColourBox& green = boxes[0].front();
     run.clickAt((green.left + green.right) / 2, green.bottom - 10);
-    run.settle();
     client.tapWith("Control_L", "1");
-    auto inspector = [&]() -> std::optional<Frame> {
-        for (const Frame& f : client.viewableWindows())
-            if (f.width >= 200 && f.width < 500 && f.height >= 200 &&
-                (f.x != palette->frame.x || f.y != palette->frame.y))
-                return f;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(xvfb::waitFor([&] { return (run.panel = inspector()).has_value(); }, 20))
-        << "Window > Inspector showed no panel";
-    run.settle();
-    ASSERT_TRUE(inspector_panes::choosePaneNamed(client, *run.panel, "Token Formatter"))
-        << "no Token Formatter pane among the panel's buttons";
-    run.settle();
-
-    // The pane shows the inserted token, without a formatter yet.
-    tokenRoadQuiet(client, *run.panel);
+    ASSERT_TRUE(inspector_panes::choosePane(client, views, "Token Formatter"))
+        << "Window > Inspector showed no Token Formatter pane\n" << tokenPanePublished(views);
+    EXPECT_TRUE(inspector_panes::paneControl(views, "Modification Date")) << "the pane does not show the inserted token\n"
+                                                                          << tokenPanePublished(views);
     shoot("QUIVERA_TOKEN_INSERTED_PANE_SHOT", "token-inserted-pane.png");
 
     EXPECT_TRUE(run.program.quitWithoutSaving(client).has_value()) << "the program did not quit";
@@ -396,21 +400,27 @@ struct TokenPaneRun {
     DocumentOnDisplay run;
     std::vector<xvfb::ColourBox> box;
 
+    const published_views::Views& views() const { return run.program.views(); }
     bool start(const char* prefix, const std::function<bool(const fs::path&)>& write, std::uint32_t colour,
                bool editing) {
         if (!run.launch(prefix, "Tokens.qvdoc", write)) return false;
         if (!run.waitForBoxes({colour}, &box)) return false;
         run.clickAt((box[0].left + box[0].right) / 2, box[0].bottom - 10);
-        if (editing) run.client->click();
-        run.settle();
+        if (editing) {
+            run.client->click();
+            if (!views().waitUntil([&](const auto&) { return !tokenPaneEditedText(views()).empty(); })) return false;
+        }
         run.client->tapWith("Control_L", "1");
-        if (!xvfb::waitFor([&] { return run.look() && run.panel.has_value(); }, 20)) return false;
-        run.settle();
-        if (!inspector_panes::choosePaneNamed(*run.client, *run.panel, "Token Formatter")) return false;
-        run.settle();
-        return run.look();
+        return inspector_panes::choosePane(*run.client, views(), "Token Formatter");
     }
-    void clickPane(TokenPanePoint p) { run.clickAt(run.panel->x + p.x, run.panel->y + p.y); }
+    // Clicks the pane's control named `name`; whether it showed.
+    bool clickPane(const std::string& name) { return inspector_panes::clickInPane(*run.client, views(), name); }
+    // The format field by the format it shows, a click into it and all its text chosen.
+    bool chooseFormatField(const std::string& shown) {
+        if (!clickPane(shown)) return false;
+        run.client->tapWith("Control_L", "a");
+        return true;
+    }
     void typeFormat(std::initializer_list<const char*> keys) {
         for (const char* key : keys) {
             const std::string k = key;
@@ -422,8 +432,9 @@ struct TokenPaneRun {
     }
     void shoot(const char* variable, const std::string& name, bool panelOnly = true) {
         std::string path = std::getenv(variable) ? std::getenv(variable) : (run.home / name).string();
-        bool saved = panelOnly ? run.client->saveScreenshot(path, run.panel->x, run.panel->y, run.panel->width,
-                                                            run.panel->height, &run.error)
+        std::optional<inspector_panes::PublishedPanel> panel = inspector_panes::publishedPanel(views());
+        const Frame frame = panel ? panel->window.frame : Frame{0, 0, 1280, 800};
+        bool saved = panelOnly ? run.client->saveScreenshot(path, frame.x, frame.y, frame.width, frame.height, &run.error)
                                : run.client->saveScreenshot(path, &run.error);
         EXPECT_TRUE(saved) << run.error;
     }
@@ -436,7 +447,22 @@ struct TokenPaneRun {
     }
 };
 
-constexpr TokenPanePoint tokenFormatBuilder{160, 180};
+// The item of the open menu whose title begins with `start` ("%A " for the
+// weekday's component), once it shows.
+std::optional<Frame> tokenPaneMenuItem(const published_views::Views& views, const std::string& start) {
+    std::optional<Frame> found;
+    xvfb::waitFor(
+        [&] {
+            for (const published_views::Window& w : views.windows())
+                for (const published_views::Control& c : w.controls)
+                    if (c.className == "MenuItemsView")
+                        for (const published_views::Part& item : c.parts)
+                            if (item.name.starts_with(start)) return (found = item.frame).has_value();
+            return false;
+        },
+        20);
+    return found;
+}
 
 TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKeyboard) {
     TokenPaneRun pane;
@@ -444,39 +470,36 @@ TEST(TokenFormatterOnTheDisplay, TheBuilderPullDownAddsToTheFormatByMouseAndByKe
     ASSERT_TRUE(pane.start("quivera-token-builder-", writeDatedTextBox, tokenBoxGreen, false))
         << "no Token Formatter pane for the green box";
     xvfb::Client& client = *pane.run.client;
+    const published_views::Views& views = pane.views();
+    const std::string builder = "insertCustomFormatCode:";
+    auto menuGone = [&] { return views.waitUntil([](const auto& windows) { return !published_views::menuShows(windows); }, 10); };
 
     // While the format is typed, a component chosen by the mouse goes in at the
     // insertion point; Return applies the whole.
-    pane.clickPane(tokenFormatField);
-    client.tapWith("Control_L", "a");
+    ASSERT_TRUE(pane.chooseFormatField("%Y")) << "the pane shows no format field with %Y";
     pane.typeFormat({"percent", "Y", "space"});
-    const std::size_t before = client.viewableWindows().size();
-    pane.clickPane(tokenFormatBuilder);
-    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "no menu opened";
-    pane.run.settle();
+    ASSERT_TRUE(pane.clickPane(builder)) << "the date editor shows no builder pull-down\n" << tokenPanePublished(views);
+    std::optional<Frame> weekday = tokenPaneMenuItem(views, "%A ");
+    ASSERT_TRUE(weekday) << "the builder's menu shows no %A component\n" << tokenPanePublished(views);
     pane.shoot("QUIVERA_TOKEN_BUILDER_SHOT", "token-builder.png", false);
-    // The menu opens below the pull-down, its heading first, 20-point rows: "%A" is the second row.
-    pane.clickPane({tokenFormatBuilder.x - 52, tokenFormatBuilder.y + 13 + 4 + 20 + 10});
-    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() <= before; }, 10)) << "the menu stayed";
-    tokenRoadQuiet(client, *pane.run.panel);
+    published_views::clickIn(client, *weekday);
+    EXPECT_TRUE(menuGone()) << "the menu stayed";
+    EXPECT_TRUE(inspector_panes::paneControl(views, "%Y %A")) << "the component did not go in at the insertion point";
     client.tap("Return");
-    tokenRoadQuiet(client, *pane.run.panel);
     EXPECT_EQ(pane.savedFormat("%Y %A"), "%Y %A") << pane.run.error;
 
     // From the keyboard: Tab to the pull-down, Space opens it, the arrows and
     // Return choose; the component is appended and applied at once.
-    pane.clickPane(tokenFormatField);
+    ASSERT_TRUE(pane.clickPane("%Y %A"));
     client.tap("Tab");
-    pane.run.settle();
     client.tap("space");
-    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() > before; }, 10)) << "Space opened no menu";
-    pane.run.settle();
+    EXPECT_TRUE(views.waitUntil(published_views::menuShows, 10)) << "Space opened no menu";
     pane.shoot("QUIVERA_TOKEN_BUILDER_KEYS_SHOT", "token-builder-keys.png", false);
     // Opened from the keyboard on its heading: the third component down is "%B".
     for (int i = 0; i < 3; ++i) client.tap("Down");
     client.tap("Return");
-    EXPECT_TRUE(xvfb::waitFor([&] { return client.viewableWindows().size() <= before; }, 10)) << "the menu stayed";
-    tokenRoadQuiet(client, *pane.run.panel);
+    EXPECT_TRUE(menuGone()) << "the menu stayed";
+    EXPECT_TRUE(inspector_panes::paneControl(views, "%Y %A%B")) << "the component was not appended";
     EXPECT_EQ(pane.savedFormat("%Y %A%B"), "%Y %A%B") << pane.run.error;
     pane.shoot("QUIVERA_TOKEN_BUILT_SHOT", "token-built.png");
 
@@ -504,6 +527,20 @@ bool writeTwoTokenBox(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
+// A point of the toolbar of the window titled `window` that no item covers, a
+// little below its top; none when the items leave no room.
+std::optional<std::pair<int, int>> tokenPaneToolbarGap(const published_views::Views& views, const std::string& window) {
+    std::optional<published_views::Control> toolbar = views.control(window, "QVToolbarView");
+    if (!toolbar) return std::nullopt;
+    const int y = toolbar->frame.y + 6;
+    for (int x = toolbar->frame.x + toolbar->frame.width - 4; x > toolbar->frame.x; x -= 4)
+        if (std::none_of(toolbar->parts.begin(), toolbar->parts.end(), [&](const published_views::Part& item) {
+                return x >= item.frame.x - 4 && x < item.frame.x + item.frame.width + 4;
+            }))
+            return std::make_pair(x, y);
+    return std::nullopt;
+}
+
 TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSelectionMovesOnto) {
     TokenPaneRun pane;
     XVFB_REQUIRE_SERVER_STARTED(pane.run.server.start(1280, 800, &pane.run.error), pane.run.error);
@@ -513,24 +550,26 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     const xvfb::ColourBox& box = pane.box[0];
     pane.shoot("QUIVERA_TOKEN_EDITING_SHOT", "token-editing.png", false);
 
-    // Back in the text (a click on the window's title bar gives it the keys),
-    // Command-Down to its end, then Shift-Left selects the page count.
+    // Back in the text (a click on the window's toolbar between its items
+    // gives it the keys), Command-Down to its end, then Shift-Left selects
+    // the page count.
+    const published_views::Views& views = pane.views();
     auto backToTheText = [&] {
-        pane.run.clickAt(pane.run.window->x + pane.run.window->width / 2, pane.run.window->y + 8);
-        pane.run.settle();
+        std::optional<std::pair<int, int>> bare = tokenPaneToolbarGap(views, "Tokens.qvdoc");
+        ASSERT_TRUE(bare) << "the document window shows no toolbar with room between its items";
+        pane.run.clickAt(bare->first, bare->second);
+        ASSERT_TRUE(views.waitForKeyWindow("Tokens.qvdoc")) << "the document window did not take the keys\n"
+                                                             << tokenPanePublished(views);
         client.tapWith("Control_L", "Down");
-        pane.run.settle();
     };
     // Each step waits for the pane to show what the last one did (the token it
     // follows, the format chosen), as a person looks before going on.
-    const published_views::Views& views = pane.run.program.views();
     backToTheText();
     client.tapWith("Shift_L", "Left");
     EXPECT_TRUE(views.waitForControl("", "Document Page Count")) << "the pane did not follow onto the page count";
     pane.shoot("QUIVERA_TOKEN_EDITING_COUNT_SHOT", "token-editing-count.png", false);
-    // The number editor's second common format: "#,##0".
-    pane.clickPane({50, 164 + 35 / 2});
-    EXPECT_TRUE(views.waitForControl("", "#,##0")) << "the click chose no common number format";
+    // The number editor's common format "#,##0".
+    EXPECT_TRUE(clickCommonFormat(client, views, "#,##0")) << "the click chose no common number format";
 
     // Five to the left, past the page count and " of ", and Shift-Left onto the date.
     backToTheText();
@@ -538,12 +577,12 @@ TEST(TokenFormatterOnTheDisplay, WhileTheTextIsEditedThePaneFollowsTheTokenTheSe
     client.tapWith("Shift_L", "Left");
     EXPECT_TRUE(views.waitForControl("", "Modification Date")) << "the pane did not follow onto the date";
     pane.shoot("QUIVERA_TOKEN_EDITING_DATE_SHOT", "token-editing-date.png", false);
-    pane.clickPane(tokenCommonFormatRow(0));
-    EXPECT_TRUE(views.waitForControl("", "%B %e, %Y")) << "the click chose no common date format";
+    EXPECT_TRUE(clickCommonFormat(client, views, "%B %e, %Y")) << "the click chose no common date format";
 
     // A click on the page beside the box ends the editing; the saved tokens hold what was chosen.
     pane.run.clickAt(box.right + 120, (box.top + box.bottom) / 2);
-    pane.run.settle();
+    ASSERT_TRUE(views.waitUntil([&](const auto&) { return !views.control("", "ZNRMergeTokenTextEditView"); }))
+        << "the click beside the box did not end the editing";
     EXPECT_EQ(pane.savedFormat("%B %e, %Y"), "%B %e, %Y") << pane.run.error;
     ns::Ref<ZNRDocument> saved = ns::make<ZNRDocument>();
     ASSERT_TRUE(ZNRDocumentPackage::read(saved.get(), pane.run.document.string(), &pane.run.error)) << pane.run.error;
