@@ -21,7 +21,7 @@ class NS_EXPORT QVTextFinder : public KLTTextFinder {
     void findPrevious(ns::Object* sender);
     // Answers whether a match was selected.
     bool find(bool forwards);
-    void orderFrontFindPanel(ns::Object* sender) override;
+    void orderFrontFindPanel(ns::Object* sender);
     void awakeFromNib();
     bool validateMenuItem(ns::MenuItem* item);
     // Enabled when there is something to search.

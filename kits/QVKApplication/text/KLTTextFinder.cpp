@@ -166,7 +166,7 @@ void KLTTextFinder::findPrevious(ns::Object*) {
 }
 
 void KLTTextFinder::orderFrontFindPanelForSearchClient(ns::View* client, ns::Object* sender) {
-    orderFrontFindPanel(sender);
+    performSelector("orderFrontFindPanel:", sender);
     setSearchClient(client);
 }
 

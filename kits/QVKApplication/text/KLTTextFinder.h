@@ -59,8 +59,7 @@ class NS_EXPORT KLTTextFinder : public ns::Object {
     void replaceAll(ns::Object* sender);
     // The selection of the searched text becomes the find string.
     void enterSelection(ns::Object* sender);
-    // Virtual: a finder of the application may show a panel of its own.
-    virtual void orderFrontFindPanel(ns::Object* sender);
+    void orderFrontFindPanel(ns::Object* sender);
     void orderFrontReplacePanel(ns::Object* sender);
 
     // A view that searches itself (it answers findString:options: by
