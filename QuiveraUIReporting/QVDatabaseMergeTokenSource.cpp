@@ -101,8 +101,7 @@ void QVDatabaseMergeTokenSource::awakeFromNib() {
     // palette made wider shows up to three columns.
     browser_->setMaxVisibleColumns(3);
     browser_->setCellClass(QVDatabaseAttributeBrowserCell::classObject());
-    browser_->setTarget(this);
-    browser_->setAction(NS_ACTION(QVDatabaseMergeTokenSource::selectMergeTokenAction).selector());
+    setTargetAction(browser_.get(), this, NS_ACTION(QVDatabaseMergeTokenSource::selectMergeTokenAction));
     browser_->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     browser_->setDelegate(this);
     browser_->setPathSeparator(".");

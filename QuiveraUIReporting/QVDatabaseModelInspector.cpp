@@ -233,8 +233,7 @@ void QVDatabaseModelInspector::awakeFromNib() {
         entityBrowser_->setPathSeparator(".");
         entityBrowser_->setCellClass(BrowserCell::classObject());
         entityBrowser_->setDelegate(this);
-        entityBrowser_->setTarget(this);
-        entityBrowser_->setAction(NS_ACTION(QVDatabaseModelInspector::selectFromEntityBrowser).selector());
+        setTargetAction(entityBrowser_.get(), this, NS_ACTION(QVDatabaseModelInspector::selectFromEntityBrowser));
         entityBrowser_->setDoubleAction("addReportGroupForEntityFromBrowser:");
         entityBrowser_->setSendsActionOnArrowKeys(true);
     }
@@ -255,8 +254,7 @@ void QVDatabaseModelInspector::awakeFromNib() {
         reportGroupBrowser_->setCellClass(QVDatabaseEntityBrowserCell::classObject());
         reportGroupBrowser_->setAllowsEmptySelection(false);
         reportGroupBrowser_->setDelegate(this);
-        reportGroupBrowser_->setTarget(this);
-        reportGroupBrowser_->setAction(NS_ACTION(QVDatabaseModelInspector::selectReportGroup).selector());
+        setTargetAction(reportGroupBrowser_.get(), this, NS_ACTION(QVDatabaseModelInspector::selectReportGroup));
         reportGroupBrowser_->setDoubleAction("selectMergeTokenSourceForReportGroup:");
     }
     auto wire = [this](Control* control, SEL action, bool delegate) {

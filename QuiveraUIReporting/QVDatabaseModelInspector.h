@@ -23,6 +23,7 @@
 #include "appkit/Button.h"
 #include "appkit/SplitView.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <vector>
@@ -118,26 +119,22 @@ class NS_EXPORT QVDatabaseModelInspector : public QVInspector {
     float splitViewConstrainMaxCoordinate(ns::SplitView* splitView, float proposed, long index) const;
 
     // ---- Outlets of the nib.
-#define QV_DATABASE_MODEL_OUTLET(Type, name, Setter)                                                      \
-    Type* name() const { return name##_.get(); }                                                         \
-    void Setter(Type* value) { name##_ = ns::Ref<Type>(value); }
-    QV_DATABASE_MODEL_OUTLET(ns::Browser, entityBrowser, setEntityBrowser)
-    QV_DATABASE_MODEL_OUTLET(ns::Browser, reportGroupBrowser, setReportGroupBrowser)
-    QV_DATABASE_MODEL_OUTLET(KLTTabViewer, tabViewer, setTabViewer)
-    QV_DATABASE_MODEL_OUTLET(ns::SplitView, splitView, setSplitView)
-    QV_DATABASE_MODEL_OUTLET(KLTViewSelector, switchView, setSwitchView)
-    QV_DATABASE_MODEL_OUTLET(ns::View, notApplicable, setNotApplicable)
-    QV_DATABASE_MODEL_OUTLET(ns::View, noReportGroups, setNoReportGroups)
-    QV_DATABASE_MODEL_OUTLET(ns::View, noSelection, setNoSelection)
-    QV_DATABASE_MODEL_OUTLET(ns::View, generalView, setGeneralView)
-    QV_DATABASE_MODEL_OUTLET(ns::Button, reportGroupNewButton, setReportGroupNewButton)
-    QV_DATABASE_MODEL_OUTLET(ns::Button, reportGroupDeleteButton, setReportGroupDeleteButton)
-    QV_DATABASE_MODEL_OUTLET(ns::TextField, reportGroupNameField, setReportGroupNameField)
-    QV_DATABASE_MODEL_OUTLET(ns::TextField, reportGroupEntityField, setReportGroupEntityField)
-    QV_DATABASE_MODEL_OUTLET(ns::TextField, reportGroupKeyPathField, setReportGroupKeyPathField)
-    QV_DATABASE_MODEL_OUTLET(ns::TextField, reportGroupFetchLimitField, setReportGroupFetchLimitField)
-    QV_DATABASE_MODEL_OUTLET(ns::Button, reportGroupFetchLimitAlertSwitch, setReportGroupFetchLimitAlertSwitch)
-#undef QV_DATABASE_MODEL_OUTLET
+    NS_OUTLET(ns::Browser, entityBrowser, setEntityBrowser)
+    NS_OUTLET(ns::Browser, reportGroupBrowser, setReportGroupBrowser)
+    NS_OUTLET(KLTTabViewer, tabViewer, setTabViewer)
+    NS_OUTLET(ns::SplitView, splitView, setSplitView)
+    NS_OUTLET(KLTViewSelector, switchView, setSwitchView)
+    NS_OUTLET(ns::View, notApplicable, setNotApplicable)
+    NS_OUTLET(ns::View, noReportGroups, setNoReportGroups)
+    NS_OUTLET(ns::View, noSelection, setNoSelection)
+    NS_OUTLET(ns::View, generalView, setGeneralView)
+    NS_OUTLET(ns::Button, reportGroupNewButton, setReportGroupNewButton)
+    NS_OUTLET(ns::Button, reportGroupDeleteButton, setReportGroupDeleteButton)
+    NS_OUTLET(ns::TextField, reportGroupNameField, setReportGroupNameField)
+    NS_OUTLET(ns::TextField, reportGroupEntityField, setReportGroupEntityField)
+    NS_OUTLET(ns::TextField, reportGroupKeyPathField, setReportGroupKeyPathField)
+    NS_OUTLET(ns::TextField, reportGroupFetchLimitField, setReportGroupFetchLimitField)
+    NS_OUTLET(ns::Button, reportGroupFetchLimitAlertSwitch, setReportGroupFetchLimitAlertSwitch)
 
 protected:
     QVDatabaseModelInspector();

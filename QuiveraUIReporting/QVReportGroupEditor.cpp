@@ -95,10 +95,6 @@ ZNRBaseReportGroup* QVReportGroupEditor::selectedReportGroup() const {
     return dynamicCast<ZNRBaseReportGroup>(host->performSelector("selectedReportGroup").get());
 }
 
-void QVReportGroupEditor::setView(View* view) {
-    view_ = Ref<View>(view);
-}
-
 void QVReportGroupEditor::controlTextDidEndEditing(Notification* notification) {
     if (QVInspector* host = inspector()) host->performSelector("controlTextDidEndEditing:", notification);
 }

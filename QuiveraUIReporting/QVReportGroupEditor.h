@@ -13,8 +13,10 @@
 // Editors are found by subclass enumeration (`reportGroupEditorClasses`) and
 // made by class, by name: the class operation `reportGroupEditorWithInspector:`
 // makes an instance and sends it `initWithInspector:`.
+#include "appkit/View.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 #include <string>
@@ -22,7 +24,6 @@
 
 namespace ns {
 class Notification;
-class View;
 template <class T>
 class ClassBuilder;
 } // namespace ns
@@ -63,8 +64,7 @@ class NS_EXPORT QVReportGroupEditor : public ns::Object {
     // The host's selected group; nil without a host.
     ZNRBaseReportGroup* selectedReportGroup() const;
     QVInspector* inspector() const { return inspector_.get(); }
-    ns::View* view() const { return view_.get(); }
-    void setView(ns::View* view);
+    NS_OUTLET(ns::View, view, setView)
     void controlTextDidEndEditing(ns::Notification* notification);
     // After a change: `ok`, then the undo action of the change named on the
     // group's own undo manager, from the framework's table "Inspectors".

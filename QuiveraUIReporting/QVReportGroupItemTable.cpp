@@ -41,14 +41,6 @@ QVReportGroupItemTable::QVReportGroupItemTable(QVReportGroupEditor& editor, cons
 
 QVReportGroupItemTable::~QVReportGroupItemTable() = default;
 
-void QVReportGroupItemTable::setTable(KLTDragInsertionTableView* table) {
-    table_ = Ref<KLTDragInsertionTableView>(table);
-}
-
-void QVReportGroupItemTable::setRemoveButton(Button* button) {
-    removeButton_ = Ref<Button>(button);
-}
-
 void QVReportGroupItemTable::awakeFromNib(const std::vector<std::string>& titles, bool popUpDelegate, bool autoenables,
                                           SEL removeAction, const std::string& headerOfKeyColumn) {
     if (!table_) return;

@@ -9,24 +9,25 @@
 //
 // A drop is checked again when it is performed: the group may have changed
 // while the token hovered. A refused action changes nothing.
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
 #include "QuiveraUIReporting/QVReportGroupEditor.h"
 
+#include "appkit/Button.h"
 #include "appkit/DragOperation.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Nib.h"
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <cstddef>
 #include <string>
 
 namespace ns {
-class Button;
 class DraggingInfo;
 class Object;
 class TableColumn;
 class TableView;
 } // namespace ns
-class KLTDragInsertionTableView;
 class QVPopUpButtonCell;
 class ZNRBaseReportGroup;
 class ZNRMergeToken;
@@ -59,10 +60,8 @@ public:
     QVReportGroupItemTable(QVReportGroupEditor& editor, const QVReportGroupItemList& list);
     ~QVReportGroupItemTable();
 
-    KLTDragInsertionTableView* table() const { return table_.get(); }
-    void setTable(KLTDragInsertionTableView* table);
-    ns::Button* removeButton() const { return removeButton_.get(); }
-    void setRemoveButton(ns::Button* button);
+    NS_OUTLET(KLTDragInsertionTableView, table, setTable)
+    NS_OUTLET(ns::Button, removeButton, setRemoveButton)
     int droppedRow() const { return droppedRow_; }
 
     // The set-up from the nib: the reorder column, the clip view, the editor

@@ -78,10 +78,6 @@ std::string QVReportGroupSortOrderingEditor::reportGroupEditorDisplayName() cons
     return inspectorsString(reportGroupEditorName());
 }
 
-void QVReportGroupSortOrderingEditor::setFormatField(TextField* field) {
-    formatField_ = Ref<TextField>(field);
-}
-
 void QVReportGroupSortOrderingEditor::awakeFromNib() {
     table_.awakeFromNib(sortOrderingOrderNames(), false, true, "removeSortOrdering:", std::string());
 }

@@ -5,10 +5,11 @@
 // key paths. Choosing an order always replaces the ordering (one undo step),
 // even when it is the current one.
 #include "QuiveraUIReporting/QVReportGroupItemTable.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 class Button;
-class TextField;
 } // namespace ns
 
 class NS_EXPORT QVReportGroupSortOrderingEditor : public QVReportGroupEditor {
@@ -33,8 +34,7 @@ class NS_EXPORT QVReportGroupSortOrderingEditor : public QVReportGroupEditor {
     void setTableView(KLTDragInsertionTableView* table) { table_.setTable(table); }
     ns::Button* removeButton() const { return table_.removeButton(); }
     void setRemoveButton(ns::Button* button) { table_.setRemoveButton(button); }
-    ns::TextField* formatField() const { return formatField_.get(); }
-    void setFormatField(ns::TextField* field);
+    NS_OUTLET(ns::TextField, formatField, setFormatField)
     int droppedRow() const { return table_.droppedRow(); }
     QVReportGroupItemTable& itemTable() { return table_; }
 

@@ -123,10 +123,6 @@ bool QVReportGroupStateMergeTokenSource::isValidMergeTokenSourceForDocument(ZNRD
     return document && !ZNRDocumentMasterEntityName(document).empty();
 }
 
-void QVReportGroupStateMergeTokenSource::setTabView(TabView* tabView) {
-    tabView_ = Ref<TabView>(tabView);
-}
-
 void QVReportGroupStateMergeTokenSource::setTotalsBrowser(QVMergeTokenBrowser* browser) {
     totalsBrowser_ = Ref<QVMergeTokenBrowser>(browser);
 }
@@ -153,8 +149,7 @@ void QVReportGroupStateMergeTokenSource::awakeFromNib() {
         if (!browser) continue;
         browser->setMaxVisibleColumns(1);
         browser->setCellClass(QVMergeTokenBrowserCell::classObject());
-        browser->setTarget(this);
-        browser->setAction(NS_ACTION(QVReportGroupStateMergeTokenSource::selectMergeTokenAction).selector());
+        setTargetAction(browser, this, NS_ACTION(QVReportGroupStateMergeTokenSource::selectMergeTokenAction));
         browser->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
         browser->setDelegate(this);
         browser->setPathSeparator(".");

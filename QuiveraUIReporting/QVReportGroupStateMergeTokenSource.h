@@ -9,6 +9,8 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
 #include "QuiveraUIReporting/QVLastReportGroup.h"
+#include "appkit/TabView.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +19,6 @@ namespace ns {
 class Browser;
 class Matrix;
 class String;
-class TabView;
 } // namespace ns
 class QVMergeTokenBrowser;
 class ZNRBaseReportGroup;
@@ -36,8 +37,7 @@ class NS_EXPORT QVReportGroupStateMergeTokenSource : public QVMergeTokenSource {
     bool isValidMergeTokenSourceForDocument(ZNRDocument* document) override;
 
     // ---- Outlets of the nib.
-    ns::TabView* tabView() const { return tabView_.get(); }
-    void setTabView(ns::TabView* tabView);
+    NS_OUTLET(ns::TabView, tabView, setTabView)
     QVMergeTokenBrowser* totalsBrowser() const { return totalsBrowser_.get(); }
     void setTotalsBrowser(QVMergeTokenBrowser* browser);
     QVMergeTokenBrowser* breaksBrowser() const { return breaksBrowser_.get(); }

@@ -76,16 +76,14 @@ void QVReportGroupTotalItemEditor::initWithInspector(QVInspector* inspector) {
     QVRegisterPaneNib("QVReportGroupTotalItemEditor", classObject(), &buildTotalItemEditorNib);
     if (!loadNib("QVReportGroupTotalItemEditor")) return;
     if (browser_) {
-        browser_->setTarget(this);
-        browser_->setAction(NS_ACTION(QVReportGroupTotalItemEditor::selectTotalItem).selector());
+        setTargetAction(browser_.get(), this, NS_ACTION(QVReportGroupTotalItemEditor::selectTotalItem));
         browser_->setDelegate(this);
         browser_->setDragDelegate(this);
         browser_->registerForDraggedTypes({QuiveraEngineMergeTokenPasteboardType});
         browser_->setCellClass(QVReportGroupTotalItemBrowserCell::classObject());
     }
     if (deleteButton_) {
-        deleteButton_->setTarget(this);
-        deleteButton_->setAction(NS_ACTION(QVReportGroupTotalItemEditor::removeTotalItem).selector());
+        setTargetAction(deleteButton_.get(), this, NS_ACTION(QVReportGroupTotalItemEditor::removeTotalItem));
         deleteButton_->setEnabled(false);
     }
 }

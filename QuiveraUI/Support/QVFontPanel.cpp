@@ -21,8 +21,7 @@ QVFontPanel::QVFontPanel() {
     button_->cell()->setControlSize(ControlSize::Small);
     button_->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
     button_->setTitle(QVLocalizedString("Select Default Font", "FontPanelExtension", "Select Default Font"));
-    button_->setTarget(this);
-    button_->setAction(NS_ACTION(QVFontPanel::setDefaultFont).selector());
+    setTargetAction(button_.get(), this, NS_ACTION(QVFontPanel::setDefaultFont));
     button_->sizeToFit();
     Size fitted = button_->frame().size;
     button_->setFrameSize(Size{fitted.width + 6.0f, fitted.height + 6.0f});

@@ -42,10 +42,6 @@ void QVPaneChooserPanel::describeClass(ClassBuilder<QVPaneChooserPanel>& b) {
 
 QVPaneChooserPanel::~QVPaneChooserPanel() = default;
 
-void QVPaneChooserPanel::setModeMatrix(Matrix* matrix) {
-    modeMatrix_ = Ref<Matrix>(matrix);
-}
-
 void QVPaneChooserPanel::awakeChooserFromNib(const std::string& frameAutosaveName) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     showToolTips_ = defaults->boolForKey("QVInspectorUseToolTips");

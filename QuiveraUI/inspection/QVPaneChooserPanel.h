@@ -5,6 +5,8 @@
 // window settings; and undo and redo that act on the attached pane's
 // document unless a text view in the panel is editing.
 #include "QVKApplication/windows/KLTNibPanel.h"
+#include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +15,6 @@
 namespace ns {
 class ButtonCell;
 class Image;
-class Matrix;
 class UndoManager;
 } // namespace ns
 class ZNRDocument;
@@ -22,8 +23,7 @@ class NS_EXPORT QVPaneChooserPanel : public KLTNibPanel {
     NS_OBJECT(QVPaneChooserPanel, KLTNibPanel)
     static void describeClass(ns::ClassBuilder<QVPaneChooserPanel>& b);
 
-    ns::Matrix* modeMatrix() const { return modeMatrix_.get(); }
-    void setModeMatrix(ns::Matrix* matrix);
+    NS_OUTLET(ns::Matrix, modeMatrix, setModeMatrix)
     // Selects the button that shows `pane`, when one does.
     void selectButtonOfPane(ns::Object* pane);
 

@@ -44,30 +44,14 @@ Ref<QVRotationToolPanel> QVRotationToolPanel::rotationPanel() {
     return withNib<QVRotationToolPanel>();
 }
 
-void QVRotationToolPanel::setAngleTextField(TextField* field) {
-    angleTextField_ = Ref<TextField>(field);
-}
-void QVRotationToolPanel::setOkButton(Button* button) {
-    okButton_ = Ref<Button>(button);
-}
-void QVRotationToolPanel::setCancelButton(Button* button) {
-    cancelButton_ = Ref<Button>(button);
-}
-
 void QVRotationToolPanel::awakeFromNib() {
     if (angleTextField_) {
         setInitialFirstResponder(angleTextField_.get());
         makeFirstResponder(angleTextField_.get());
         angleTextField_->setFloatValue(initialAngle);
     }
-    if (okButton_) {
-        okButton_->setTarget(this);
-        okButton_->setAction(NS_ACTION(QVRotationToolPanel::setUserSelectionRotation).selector());
-    }
-    if (cancelButton_) {
-        cancelButton_->setTarget(this);
-        cancelButton_->setAction(NS_ACTION(QVRotationToolPanel::cancelUserSelectionRotation).selector());
-    }
+    setTargetAction(okButton_.get(), this, NS_ACTION(QVRotationToolPanel::setUserSelectionRotation));
+    setTargetAction(cancelButton_.get(), this, NS_ACTION(QVRotationToolPanel::cancelUserSelectionRotation));
 }
 
 void QVRotationToolPanel::setMinRotationAngleMaxRotationAngle(float minimum, float maximum) {

@@ -5,12 +5,11 @@
 // page view is weak, so a window closed under it is no fault.
 #include "QuiveraUI/documents/sheets/QVDocumentSheetPanel.h"
 
+#include "appkit/Button.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
-namespace ns {
-class Button;
-class TextField;
-} // namespace ns
 class ZNRPageEditorView;
 
 class NS_EXPORT QVRotationToolPanel : public QVDocumentSheetPanel {
@@ -20,12 +19,9 @@ class NS_EXPORT QVRotationToolPanel : public QVDocumentSheetPanel {
     // A new panel with its nib loaded.
     static ns::Ref<QVRotationToolPanel> rotationPanel();
 
-    ns::TextField* angleTextField() const { return angleTextField_.get(); }
-    void setAngleTextField(ns::TextField* field);
-    ns::Button* okButton() const { return okButton_.get(); }
-    void setOkButton(ns::Button* button);
-    ns::Button* cancelButton() const { return cancelButton_.get(); }
-    void setCancelButton(ns::Button* button);
+    NS_OUTLET(ns::TextField, angleTextField, setAngleTextField)
+    NS_OUTLET(ns::Button, okButton, setOkButton)
+    NS_OUTLET(ns::Button, cancelButton, setCancelButton)
     void awakeFromNib();
 
     void setMinRotationAngleMaxRotationAngle(float minimum, float maximum);

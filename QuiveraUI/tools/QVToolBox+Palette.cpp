@@ -69,8 +69,7 @@ void QVToolBox::setToolMatrix(QVToolBoxMatrix* matrix) {
 }
 
 void QVToolBox::configureMatrix() {
-    toolMatrix_->setTarget(this);
-    toolMatrix_->setAction(NS_ACTION(QVToolBox::selectToolAction).selector());
+    setTargetAction(toolMatrix_.get(), this, NS_ACTION(QVToolBox::selectToolAction));
 }
 
 // ---- Cells and layout

@@ -21,7 +21,6 @@ class NS_EXPORT QVDragHandlerDatabaseEntity : public QVDragOperationHandler {
     void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
     bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
     bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
-    void concludeDragOperation(ns::DraggingInfo*) override {}
 
     // The document's group the drag names, when the drag offers this
     // handler's type first; else nil.

@@ -385,13 +385,3 @@ void QVTokenChooserController::concludeDragOperation(DraggingInfo*, TableView*) 
     if (attributeTableView_) attributeTableView_->setInsertionRowNo(KLTDragInsertionTableView::noInsertionRow);
     reloadTable();
 }
-
-// ---- Outlets
-
-void QVTokenChooserController::setAttributeTableView(KLTDragInsertionTableView* table) {
-    attributeTableView_ = Ref<KLTDragInsertionTableView>(table);
-}
-void QVTokenChooserController::setAnnotationField(TextField* field) { annotationField_ = Ref<TextField>(field); }
-void QVTokenChooserController::setOKButton(Button* button) { OKButton_ = Ref<Button>(button); }
-void QVTokenChooserController::setRemoveButton(Button* button) { removeButton_ = Ref<Button>(button); }
-void QVTokenChooserController::setWindow(Panel* panel) { window_ = Ref<Panel>(panel); }

@@ -15,8 +15,13 @@
 // A delegate that answers `chooserControllerHasValidSelection:` (the
 // chooser, YES or NO) decides when OK is enabled; otherwise OK is enabled
 // whenever the list is not empty.
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "appkit/Button.h"
 #include "appkit/DragOperation.h"
+#include "appkit/Panel.h"
+#include "appkit/TextField.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 #include <string>
@@ -24,19 +29,15 @@
 
 namespace ns {
 class Browser;
-class Button;
 class Cell;
 class DraggingInfo;
 class Font;
 class ImageCell;
 class Matrix;
 class Notification;
-class Panel;
 class TableColumn;
 class TableView;
-class TextField;
 } // namespace ns
-class KLTDragInsertionTableView;
 class ZNRBaseReportGroup;
 class ZNRMergeToken;
 
@@ -95,16 +96,11 @@ class NS_EXPORT QVTokenChooserController : public ns::Object {
     void concludeDragOperation(ns::DraggingInfo* info, ns::TableView* tableView);
 
     // ---- Outlets of the nib.
-    KLTDragInsertionTableView* attributeTableView() const { return attributeTableView_.get(); }
-    void setAttributeTableView(KLTDragInsertionTableView* table);
-    ns::TextField* annotationField() const { return annotationField_.get(); }
-    void setAnnotationField(ns::TextField* field);
-    ns::Button* OKButton() const { return OKButton_.get(); }
-    void setOKButton(ns::Button* button);
-    ns::Button* removeButton() const { return removeButton_.get(); }
-    void setRemoveButton(ns::Button* button);
-    ns::Panel* window() const { return window_.get(); }
-    void setWindow(ns::Panel* panel);
+    NS_OUTLET(KLTDragInsertionTableView, attributeTableView, setAttributeTableView)
+    NS_OUTLET(ns::TextField, annotationField, setAnnotationField)
+    NS_OUTLET(ns::Button, OKButton, setOKButton)
+    NS_OUTLET(ns::Button, removeButton, setRemoveButton)
+    NS_OUTLET(ns::Panel, window, setWindow)
 
 protected:
     QVTokenChooserController() = default;

@@ -33,11 +33,6 @@ const QVModelResourceKind* QVDragHandlerModelResource::draggedKind(DraggingInfo*
     return nullptr;
 }
 
-DragOperation QVDragHandlerModelResource::draggingEntered(DraggingInfo* info, ZNRDocument* document,
-                                                          ZNRPageEditorView* pageView, Point location) {
-    return draggingUpdated(info, document, pageView, location);
-}
-
 DragOperation QVDragHandlerModelResource::draggingUpdated(DraggingInfo* info, ZNRDocument* document,
                                                           ZNRPageEditorView* pageView, Point) {
     if (!draggedKind(info, document)) return DragOperationNone;
@@ -47,11 +42,6 @@ DragOperation QVDragHandlerModelResource::draggingUpdated(DraggingInfo* info, ZN
 
 void QVDragHandlerModelResource::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
     updateHighlight(false, pageView);
-}
-
-void QVDragHandlerModelResource::deactivateInPageView(ZNRPageView* pageView) {
-    updateHighlight(false, pageView);
-    QVDragOperationHandler::deactivateInPageView(pageView);
 }
 
 bool QVDragHandlerModelResource::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {

@@ -15,15 +15,11 @@ class NS_EXPORT QVDragHandlerModelResource : public QVDragOperationHandler {
 
     std::string name() const override { return "Model resource handler"; }
     unsigned priority() const override { return 95; }
-    ns::DragOperation draggingEntered(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
     ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
                                       ns::Point location) override;
     void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    void deactivateInPageView(ZNRPageView* pageView) override;
     bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
     bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
-    void concludeDragOperation(ns::DraggingInfo*) override {}
 
     // The kind of the one dragged folder when `document` can take it, else nil.
     const QVModelResourceKind* draggedKind(ns::DraggingInfo* info, ZNRDocument* document,

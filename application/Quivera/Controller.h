@@ -8,6 +8,7 @@
 #include "appkit/Window.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <string_view>
@@ -132,10 +133,8 @@ class NS_EXPORT Controller : public ns::Object {
     // added to the main menu's "Text" submenu.
     void extendTextMenu();
 
-    ns::Window* debugWindow() const { return debugWindow_.get(); }
-    void setDebugWindow(ns::Window* window) { debugWindow_ = ns::Ref<ns::Window>(window); }
-    ns::TextView* debugText() const { return debugText_.get(); }
-    void setDebugText(ns::TextView* text) { debugText_ = ns::Ref<ns::TextView>(text); }
+    NS_OUTLET(ns::Window, debugWindow, setDebugWindow)
+    NS_OUTLET(ns::TextView, debugText, setDebugText)
 
 protected:
     Controller() = default;

@@ -124,8 +124,7 @@ QuiveraPDFPrintJob::Outcome QuiveraPDFPrintJob::printToPath(const std::string& p
     Ref<Button> cancel = make<Button>(MakeRect(width - 104, 16, 84, 28));
     cancel->setTitle(localized("Cancel", "Cancel"));
     cancel->setKeyEquivalent("\x1b");
-    cancel->setTarget(this);
-    cancel->setAction(NS_ACTION(QuiveraPDFPrintJob::cancelPrinting).selector());
+    setTargetAction(cancel.get(), this, NS_ACTION(QuiveraPDFPrintJob::cancelPrinting));
     content->addSubview(cancel.get());
     progressPanel_->setContentView(content.get());
     Application* app = Application::sharedApplication();

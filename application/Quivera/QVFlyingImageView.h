@@ -2,6 +2,7 @@
 // The content of a window that carries an image off the screen: the image on
 // a clear ground, so that only the image is seen while its window fades.
 #include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 class Image;
@@ -11,8 +12,7 @@ class NS_EXPORT QVFlyingImageView : public ns::View {
     NS_OBJECT(QVFlyingImageView, ns::View)
     static void describeClass(ns::ClassBuilder<QVFlyingImageView>& b);
 
-    ns::Image* image() const { return image_.get(); }
-    void setImage(ns::Image* image) { image_ = ns::Ref<ns::Image>(image); }
+    NS_OUTLET(ns::Image, image, setImage)
     void drawRect(ns::Rect rect) override;
 
 protected:

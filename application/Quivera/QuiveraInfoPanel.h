@@ -7,6 +7,7 @@
 #include "QVKApplication/windows/KLTNibPanel.h"
 #include "appkit/ImageView.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <vector>
@@ -25,16 +26,11 @@ class NS_EXPORT QuiveraInfoPanel : public KLTNibPanel {
 
     void awakeFromNib();
 
-    ns::ImageView* imageView() const { return imageView_.get(); }
-    void setImageView(ns::ImageView* view) { imageView_ = ns::Ref<ns::ImageView>(view); }
-    ns::ImageView* imageView2() const { return imageView2_.get(); }
-    void setImageView2(ns::ImageView* view) { imageView2_ = ns::Ref<ns::ImageView>(view); }
-    ns::TextField* messageField() const { return messageField_.get(); }
-    void setMessageField(ns::TextField* field) { messageField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* versionField() const { return versionField_.get(); }
-    void setVersionField(ns::TextField* field) { versionField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* copyrightField() const { return copyrightField_.get(); }
-    void setCopyrightField(ns::TextField* field) { copyrightField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::ImageView, imageView, setImageView)
+    NS_OUTLET(ns::ImageView, imageView2, setImageView2)
+    NS_OUTLET(ns::TextField, messageField, setMessageField)
+    NS_OUTLET(ns::TextField, versionField, setVersionField)
+    NS_OUTLET(ns::TextField, copyrightField, setCopyrightField)
 
     void setVersionFieldValue(const std::string& version);
     // The message is drawn at once: the launch shows it while it works.

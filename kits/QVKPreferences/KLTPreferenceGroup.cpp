@@ -67,8 +67,7 @@ void KLTPreferenceGroup::buildDefaultView() {
     ns::RowLayout form;
     for (const auto& preference : preferences_) {
         ns::Ref<ns::Control> control = preference->makeControl(ns::MakeRect(0, 0, 0, 20));
-        control->setTarget(this);
-        control->setAction(NS_ACTION(KLTPreferenceGroup::controlDidChange).selector());
+        setTargetAction(control.get(), this, NS_ACTION(KLTPreferenceGroup::controlDidChange));
         ns::Ref<ns::TextField> label;
         if (!preference->controlShowsDisplayName())
             label = ns::RowLayout::label(preference->displayName() + ":");

@@ -61,13 +61,10 @@ void KLTBuildPreferencePanelNib(ns::NibBuilder& nib,
 
 KLTPreferencePanel::KLTPreferencePanel(KLTPreferenceManager* manager) : manager_(manager) {}
 
-void KLTPreferencePanel::setWindow(ns::Window* window) { window_ = ns::Ref<ns::Window>(window); }
 void KLTPreferencePanel::setTabView(ns::TabView* tabView) {
     tabView_ = ns::Ref<ns::TabView>(tabView);
     if (tabView_) tabView_->setDelegate(this);
 }
-void KLTPreferencePanel::setOkButton(ns::Button* button) { okButton_ = ns::Ref<ns::Button>(button); }
-void KLTPreferencePanel::setRevertButton(ns::Button* button) { revertButton_ = ns::Ref<ns::Button>(button); }
 
 void KLTPreferencePanel::loadWindow() {
     if (window_) return;

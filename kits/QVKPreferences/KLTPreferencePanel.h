@@ -4,7 +4,11 @@
 // the nib "KLTPreferencePanel" (outlets window, tabView, okButton,
 // revertButton; actions ok: and revert:), which an application may register
 // itself; without one it is built in code.
+#include "appkit/Button.h"
+#include "appkit/TabView.h"
+#include "appkit/Window.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 #include "foundation/values/Geometry.h"
@@ -15,11 +19,8 @@
 #include <functional>
 
 namespace ns {
-class Button;
 class NibBuilder;
-class TabView;
 class TabViewItem;
-class Window;
 }
 class KLTPreferenceGroup;
 class KLTPreferenceManager;
@@ -28,14 +29,11 @@ class NS_EXPORT KLTPreferencePanel : public ns::Object {
     NS_OBJECT(KLTPreferencePanel, ns::Object)
     static void describeClass(ns::ClassBuilder<KLTPreferencePanel>& b);
 
-    ns::Window* window() const { return window_.get(); }
-    void setWindow(ns::Window* window);
+    NS_OUTLET(ns::Window, window, setWindow)
     ns::TabView* tabView() const { return tabView_.get(); }
     void setTabView(ns::TabView* tabView);
-    ns::Button* okButton() const { return okButton_.get(); }
-    void setOkButton(ns::Button* button);
-    ns::Button* revertButton() const { return revertButton_.get(); }
-    void setRevertButton(ns::Button* button);
+    NS_OUTLET(ns::Button, okButton, setOkButton)
+    NS_OUTLET(ns::Button, revertButton, setRevertButton)
 
     // Brings the tabs up to date with the registered groups, shows the values
     // and brings the panel to the front as the key window.

@@ -9,6 +9,7 @@
 // chain, and leaves the alert up) and a suppression check box ("Do not show
 // this message again") whose state the caller reads afterwards.
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 #include <string>
@@ -43,8 +44,7 @@ class NS_EXPORT Alert : public Object {
     AlertStyle alertStyle() const { return style_; }
     void setAlertStyle(AlertStyle style) { style_ = style; }
     // Nil: the application's icon, as the platform shows it.
-    Image* icon() const { return icon_.get(); }
-    void setIcon(Image* image) { icon_ = Ref<Image>(image); }
+    NS_OUTLET(Image, icon, setIcon)
 
     // The next button, answering AlertFirstButtonReturn + its position.
     Button* addButtonWithTitle(const std::string& title);

@@ -10,6 +10,7 @@
 #include "appkit/View.h"
 #include "foundation/runloop/RunLoopMode.h"
 #include "foundation/runloop/RunLoopObserver.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <functional>
 #include <memory>
@@ -112,8 +113,7 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     // One step of every event loop (run, modal sessions, the test harness):
     // sends the event, then updates the windows, which draws what it dirtied.
     void handleEvent(Event* event);
-    Event* currentEvent() const { return currentEvent_.get(); }
-    void setCurrentEvent(Event* event) { currentEvent_ = Ref<Event>(event); }
+    NS_OUTLET(Event, currentEvent, setCurrentEvent)
     Point mouseLocation() const { return mouseLocation_; }
     void setMouseLocation(Point point) { mouseLocation_ = point; }
     // Called when a wait for events could never end (nothing queued, nothing
@@ -139,8 +139,7 @@ class NS_EXPORT Application : public Responder, private RunLoopObserver {
     Window* mainWindow() const { return mainWindow_.get(); }
     Window* modalWindow() const;
     void updateWindows();
-    Object* mainMenu() const { return mainMenu_.get(); }
-    void setMainMenu(Object* menu) { mainMenu_ = Ref<Object>(menu); }
+    NS_OUTLET(Object, mainMenu, setMainMenu)
     // The menu that lists the open document windows at its end (the Window menu).
     Menu* windowsMenu() const { return windowsMenu_.get(); }
     void setWindowsMenu(Menu* menu);

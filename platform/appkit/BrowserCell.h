@@ -3,6 +3,7 @@
 // one while highlighted), whether it is a leaf (a branch shows an arrow and
 // opens the next column) and whether the browser has filled it in yet.
 #include "appkit/Cell.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 
@@ -19,8 +20,7 @@ class NS_EXPORT BrowserCell : public Cell {
     void set();
     void reset();
 
-    Image* alternateImage() const { return alternateImage_.get(); }
-    void setAlternateImage(Image* image) { alternateImage_ = Ref<Image>(image); }
+    NS_OUTLET(Image, alternateImage, setAlternateImage)
 
     // Highlighted cells fill with the highlight colour and show the alternate
     // image; branches end with an arrow, right of the title.

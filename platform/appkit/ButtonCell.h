@@ -4,6 +4,7 @@
 // and the on state show (the alternate title and image, a pushed-in or lit
 // background); the bezel style decides the outline.
 #include "appkit/ActionCell.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 
@@ -46,8 +47,7 @@ class NS_EXPORT ButtonCell : public ActionCell {
     void setTitle(const std::string& title) override { title_ = title; }
     const std::string& alternateTitle() const { return alternateTitle_; }
     void setAlternateTitle(const std::string& title) { alternateTitle_ = title; }
-    Image* alternateImage() const { return alternateImage_.get(); }
-    void setAlternateImage(Image* image) { alternateImage_ = Ref<Image>(image); }
+    NS_OUTLET(Image, alternateImage, setAlternateImage)
 
     // The value is the state as a number; a string value is read as a number.
     void setObjectValue(Object* value) override;

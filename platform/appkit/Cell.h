@@ -12,6 +12,7 @@
 #include "appkit/ParagraphStyle.h"
 #include "appkit/StringDrawingCache.h"
 #include "foundation/runtime/Class.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 
 #include <string>
@@ -79,8 +80,7 @@ class NS_EXPORT Cell : public Object {
     void takeIntValueFrom(Object* sender);
     void takeFloatValueFrom(Object* sender);
     void takeDoubleValueFrom(Object* sender);
-    Formatter* formatter() const { return formatter_.get(); }
-    void setFormatter(Formatter* formatter) { formatter_ = Ref<Formatter>(formatter); }
+    NS_OUTLET(Formatter, formatter, setFormatter)
     bool hasValidObjectValue() const { return validValue_; }
 
     // The title of a text cell is its string value.

@@ -5,6 +5,7 @@
 // the top: the matrix is flipped. A cell without an action of its own sends
 // the matrix's; a double click sends the double action.
 #include "appkit/Control.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <vector>
 
@@ -21,8 +22,7 @@ class NS_EXPORT Matrix : public Control {
     static void describeClass(ClassBuilder<Matrix>& b);
 
     // New cells: copies of the prototype if there is one, else made from the cell class.
-    Cell* prototype() const { return prototype_.get(); }
-    void setPrototype(Cell* cell) { prototype_ = Ref<Cell>(cell); }
+    NS_OUTLET(Cell, prototype, setPrototype)
     Class* cellClass() const { return cellClass_; }
     // Classes that are not cells are refused (the class stays as it was).
     void setCellClass(Class* cls);

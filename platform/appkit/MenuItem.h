@@ -5,6 +5,7 @@
 // object, an optional submenu, and the enabled flag that automatic enabling
 // recomputes. A change that a menu should show reaches the item's menu.
 #include "appkit/Image.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Selector.h"
 #include "foundation/runtime/Weak.h"
 
@@ -41,8 +42,7 @@ class NS_EXPORT MenuItem : public Object {
     // Off, on or mixed; other values are taken as on, as a check mark has no fourth look.
     int state() const { return state_; }
     void setState(int state);
-    Object* representedObject() const { return representedObject_.get(); }
-    void setRepresentedObject(Object* object) { representedObject_ = Ref<Object>(object); }
+    NS_OUTLET(Object, representedObject, setRepresentedObject)
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool flag);

@@ -50,6 +50,22 @@ concept ActionSender = requires(T* sender, Object* target, SEL action) {
     sender->setAction(action);
 };
 
+// Points a control's action at the target, as the nib's action connection
+// does for controls built in code: at the target's member, or at a selector
+// taken from a table of controls and actions. No control (an outlet left
+// empty): nothing to point.
+template <ActionSender Sender>
+void setTargetAction(Sender* sender, Object* target, SEL action) {
+    if (!sender) return;
+    sender->setTarget(target);
+    sender->setAction(action);
+}
+template <ActionSender Sender, class Receiver, class Target, class Argument>
+requires std::is_convertible_v<Receiver*, Target*>
+void setTargetAction(Sender* sender, Receiver* target, ActionMember<Target, Argument> member) {
+    setTargetAction(sender, target, member.selector());
+}
+
 class NS_EXPORT NibBuilder {
 public:
     explicit NibBuilder(Object* owner) : owner_(owner) {}

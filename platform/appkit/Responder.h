@@ -7,6 +7,7 @@
 // chain until someone performs it (tryToPerform).
 #include "appkit/Event.h"
 #include "appkit/Messages.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <vector>
 
@@ -59,8 +60,7 @@ class NS_EXPORT Responder : public Object {
 
     // Menus are typed as objects here: the menu classes sit above the responders.
     virtual Object* menuForEvent(Event*) { return menu_.get(); }
-    Object* menu() const { return menu_.get(); }
-    void setMenu(Object* menu) { menu_ = Ref<Object>(menu); }
+    NS_OUTLET(Object, menu, setMenu)
     // The undo manager of the next responder (a window answers its own).
     virtual UndoManager* undoManager();
 

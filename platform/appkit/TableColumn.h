@@ -4,6 +4,7 @@
 // and its width between a minimum and a maximum. The table owns its columns;
 // a column's link back to its table is weak.
 #include "appkit/Cell.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
@@ -24,8 +25,7 @@ class NS_EXPORT TableColumn : public Object {
 
     static Ref<TableColumn> withIdentifier(Object* identifier) { return make<TableColumn>(identifier); }
 
-    Object* identifier() const { return identifier_.get(); }
-    void setIdentifier(Object* identifier) { identifier_ = Ref<Object>(identifier); }
+    NS_OUTLET(Object, identifier, setIdentifier)
     TableView* tableView() const;
     void setTableView(TableView* tableView);
 

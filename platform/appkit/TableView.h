@@ -13,6 +13,7 @@
 #include "appkit/DragOperation.h"
 #include "appkit/TableColumn.h"
 #include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Selector.h"
 #include "foundation/values/IndexSet.h"
 
@@ -75,8 +76,7 @@ class NS_EXPORT TableView : public View {
     void setHighlightedTableColumn(TableColumn* column);
     TableHeaderView* headerView() const { return headerView_.get(); }
     void setHeaderView(TableHeaderView* headerView);
-    View* cornerView() const { return cornerView_.get(); }
-    void setCornerView(View* view) { cornerView_ = Ref<View>(view); }
+    NS_OUTLET(View, cornerView, setCornerView)
 
     // ---- Rows ----
     int numberOfRows() const;

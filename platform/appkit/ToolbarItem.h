@@ -8,6 +8,7 @@
 #include "appkit/Image.h"
 #include "appkit/MenuItem.h"
 #include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 
@@ -64,10 +65,8 @@ class NS_EXPORT ToolbarItem : public Object {
     bool autovalidates() const { return autovalidates_; }
     void setAutovalidates(bool flag) { autovalidates_ = flag; }
 
-    Image* image() const { return image_.get(); }
-    void setImage(Image* image) { image_ = Ref<Image>(image); }
-    View* view() const { return view_.get(); }
-    void setView(View* view) { view_ = Ref<View>(view); }
+    NS_OUTLET(Image, image, setImage)
+    NS_OUTLET(View, view, setView)
     Size minSize() const { return minSize_; }
     void setMinSize(Size size) { minSize_ = size; }
     Size maxSize() const { return maxSize_; }

@@ -45,30 +45,14 @@ Ref<QVDocumentZoomPanel> QVDocumentZoomPanel::zoomPanel() {
     return withNib<QVDocumentZoomPanel>();
 }
 
-void QVDocumentZoomPanel::setZoomTextField(TextField* field) {
-    zoomTextField_ = Ref<TextField>(field);
-}
-void QVDocumentZoomPanel::setOkButton(Button* button) {
-    okButton_ = Ref<Button>(button);
-}
-void QVDocumentZoomPanel::setCancelButton(Button* button) {
-    cancelButton_ = Ref<Button>(button);
-}
-
 void QVDocumentZoomPanel::awakeFromNib() {
     if (zoomTextField_) {
         setInitialFirstResponder(zoomTextField_.get());
         makeFirstResponder(zoomTextField_.get());
         zoomTextField_->setIntValue(100);
     }
-    if (okButton_) {
-        okButton_->setTarget(this);
-        okButton_->setAction(NS_ACTION(QVDocumentZoomPanel::setUserDocumentZoom).selector());
-    }
-    if (cancelButton_) {
-        cancelButton_->setTarget(this);
-        cancelButton_->setAction(NS_ACTION(QVDocumentZoomPanel::cancelUserDocumentZoom).selector());
-    }
+    setTargetAction(okButton_.get(), this, NS_ACTION(QVDocumentZoomPanel::setUserDocumentZoom));
+    setTargetAction(cancelButton_.get(), this, NS_ACTION(QVDocumentZoomPanel::cancelUserDocumentZoom));
 }
 
 void QVDocumentZoomPanel::setMinZoomMaxZoom(float minimum, float maximum) {

@@ -5,12 +5,11 @@
 // to the window controller is weak, so a window closed under it is no fault.
 #include "QuiveraUI/documents/sheets/QVDocumentSheetPanel.h"
 
+#include "appkit/Button.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
-namespace ns {
-class Button;
-class TextField;
-} // namespace ns
 class ZNRDocumentWindowController;
 
 class NS_EXPORT QVDocumentZoomPanel : public QVDocumentSheetPanel {
@@ -20,12 +19,9 @@ class NS_EXPORT QVDocumentZoomPanel : public QVDocumentSheetPanel {
     // A new panel with its nib loaded.
     static ns::Ref<QVDocumentZoomPanel> zoomPanel();
 
-    ns::TextField* zoomTextField() const { return zoomTextField_.get(); }
-    void setZoomTextField(ns::TextField* field);
-    ns::Button* okButton() const { return okButton_.get(); }
-    void setOkButton(ns::Button* button);
-    ns::Button* cancelButton() const { return cancelButton_.get(); }
-    void setCancelButton(ns::Button* button);
+    NS_OUTLET(ns::TextField, zoomTextField, setZoomTextField)
+    NS_OUTLET(ns::Button, okButton, setOkButton)
+    NS_OUTLET(ns::Button, cancelButton, setCancelButton)
     void awakeFromNib();
 
     void setMinZoomMaxZoom(float minimum, float maximum);

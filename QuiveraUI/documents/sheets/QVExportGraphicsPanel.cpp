@@ -122,12 +122,6 @@ Ref<QVExportGraphicsPanel> QVExportGraphicsPanel::exportGraphicsPanelWithPageVie
     return panel;
 }
 
-void QVExportGraphicsPanel::setSelectionMatrix(Matrix* matrix) { selectionMatrix_ = Ref<Matrix>(matrix); }
-void QVExportGraphicsPanel::setDestinationMatrix(Matrix* matrix) { destinationMatrix_ = Ref<Matrix>(matrix); }
-void QVExportGraphicsPanel::setBorderWidthSlider(Slider* slider) { borderWidthSlider_ = Ref<Slider>(slider); }
-void QVExportGraphicsPanel::setOkButton(Button* button) { okButton_ = Ref<Button>(button); }
-void QVExportGraphicsPanel::setCancelButton(Button* button) { cancelButton_ = Ref<Button>(button); }
-
 void QVExportGraphicsPanel::awakeFromNib() {
     borderWidth_ = 8.0f;
     destinationTag_ = 0;

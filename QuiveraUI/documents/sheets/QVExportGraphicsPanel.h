@@ -8,13 +8,12 @@
 #include "QVKApplication/windows/KLTNibPanel.h"
 
 #include "QuiveraEngine/pages/ZNRLayer.h"
+#include "appkit/Button.h"
+#include "appkit/Matrix.h"
+#include "appkit/Slider.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
-namespace ns {
-class Button;
-class Matrix;
-class Slider;
-} // namespace ns
 class ZNRPageView;
 
 class NS_EXPORT QVExportGraphicsPanel : public KLTNibPanel {
@@ -49,16 +48,11 @@ class NS_EXPORT QVExportGraphicsPanel : public KLTNibPanel {
     int graphicsTag() const { return graphicsTag_; }
     int destinationTag() const { return destinationTag_; }
 
-    ns::Matrix* selectionMatrix() const { return selectionMatrix_.get(); }
-    void setSelectionMatrix(ns::Matrix* matrix);
-    ns::Matrix* destinationMatrix() const { return destinationMatrix_.get(); }
-    void setDestinationMatrix(ns::Matrix* matrix);
-    ns::Slider* borderWidthSlider() const { return borderWidthSlider_.get(); }
-    void setBorderWidthSlider(ns::Slider* slider);
-    ns::Button* okButton() const { return okButton_.get(); }
-    void setOkButton(ns::Button* button);
-    ns::Button* cancelButton() const { return cancelButton_.get(); }
-    void setCancelButton(ns::Button* button);
+    NS_OUTLET(ns::Matrix, selectionMatrix, setSelectionMatrix)
+    NS_OUTLET(ns::Matrix, destinationMatrix, setDestinationMatrix)
+    NS_OUTLET(ns::Slider, borderWidthSlider, setBorderWidthSlider)
+    NS_OUTLET(ns::Button, okButton, setOkButton)
+    NS_OUTLET(ns::Button, cancelButton, setCancelButton)
     void awakeFromNib();
 
 protected:

@@ -92,8 +92,6 @@ void QVToolbarItemDynamic::describeClass(ClassBuilder<QVToolbarItemDynamic>& b) 
         .classMethod("menuImage", &QVToolbarItemDynamic::Meta::menuImage);
 }
 
-void QVToolbarItemDynamic::setNibView(View* view) { nibView_ = Ref<View>(view); }
-
 Ref<Object> QVToolbarItemDynamic::copy() const {
     return metaclassCast<QVToolbarItemDynamic>(isa())->initWithItemIdentifier(itemIdentifier());
 }

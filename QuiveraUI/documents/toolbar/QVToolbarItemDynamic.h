@@ -4,6 +4,8 @@
 // zoom). In text-only mode each shows a submenu with a 16-point image; the
 // customisation palette gets a fresh item with its own control as a copy.
 #include "QuiveraUI/documents/toolbar/QVToolbarItem.h"
+#include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
@@ -12,7 +14,6 @@ class Menu;
 class MenuItem;
 class Notification;
 class PopUpButton;
-class View;
 } // namespace ns
 
 class NS_EXPORT QVToolbarItemDynamic : public QVToolbarItem {
@@ -27,8 +28,7 @@ class NS_EXPORT QVToolbarItemDynamic : public QVToolbarItem {
     };
     static void describeClass(ns::ClassBuilder<QVToolbarItemDynamic>& b);
 
-    ns::View* nibView() const { return nibView_.get(); }
-    void setNibView(ns::View* view);
+    NS_OUTLET(ns::View, nibView, setNibView)
     // A new item of the same class and identifier, not a copy of this one's state.
     ns::Ref<ns::Object> copy() const override;
 

@@ -81,8 +81,6 @@ void QVToolbarItemPageSelect::setPageSelectView(View* view) {
     setNibView(view);
 }
 
-void QVToolbarItemPageSelect::setPageSelectField(TextField* field) { pageSelectField_ = Ref<TextField>(field); }
-
 void QVToolbarItemPageSelect::setUpItem() {
     QVToolbarItemDynamic::setUpItem();
     Ref<MenuItem> form = menuFormWithSubmenu();
@@ -104,8 +102,7 @@ void QVToolbarItemPageSelect::setUpItem() {
 void QVToolbarItemPageSelect::awakeFromNib() {
     if (pageSelectField_) {
         pageSelectField_->setDelegate(this);
-        pageSelectField_->setTarget(this);
-        pageSelectField_->setAction(NS_ACTION(QVToolbarItemPageSelect::selectPageNumber).selector());
+        setTargetAction(pageSelectField_.get(), this, NS_ACTION(QVToolbarItemPageSelect::selectPageNumber));
         pageSelectField_->setStringValue("-");
     }
     const SEL actions[4] = {NS_ACTION(QVToolbarItemPageSelect::selectFirstPage).selector(),

@@ -7,6 +7,7 @@
 
 #include "appkit/Box.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
 class Cell;
@@ -38,8 +39,7 @@ class NS_EXPORT QVToolbarItemPageSelect : public QVToolbarItemDynamic {
 
     ns::View* pageSelectView() const { return pageSelectView_.get(); }
     void setPageSelectView(ns::View* view);
-    ns::TextField* pageSelectField() const { return pageSelectField_.get(); }
-    void setPageSelectField(ns::TextField* field);
+    NS_OUTLET(ns::TextField, pageSelectField, setPageSelectField)
     ns::Cell* pageSelectFirstCell() const { return cells_[0].get(); }
     ns::Cell* pageSelectPrevCell() const { return cells_[1].get(); }
     ns::Cell* pageSelectNextCell() const { return cells_[2].get(); }

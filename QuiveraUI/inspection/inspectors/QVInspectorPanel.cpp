@@ -144,33 +144,12 @@ Ref<QVInspectorPanel> QVInspectorPanel::inspectorPanel() {
 void QVInspectorPanel::setPanelContentView(QVInspectorContentView* view) {
     panelContentView_ = Ref<QVInspectorContentView>(view);
 }
-void QVInspectorPanel::setModeScrollView(ScrollView* view) {
-    modeScrollView_ = Ref<ScrollView>(view);
-}
-void QVInspectorPanel::setActionMatrix(Matrix* matrix) {
-    actionMatrix_ = Ref<Matrix>(matrix);
-}
-void QVInspectorPanel::setOkButton(ButtonCell* cell) {
-    okButton_ = Ref<ButtonCell>(cell);
-}
-void QVInspectorPanel::setRevertButton(ButtonCell* cell) {
-    revertButton_ = Ref<ButtonCell>(cell);
-}
-void QVInspectorPanel::setInspectorBox(Box* box) {
-    inspectorBox_ = Ref<Box>(box);
-}
-void QVInspectorPanel::setInformationField(TextField* field) {
-    informationField_ = Ref<TextField>(field);
-}
 
 void QVInspectorPanel::awakeFromNib() {
     animatePanel_ = UserDefaults::standardUserDefaults()->boolForKey("QVAnimateInspectorPanel");
     setTitle("Inspector");
     awakeChooserFromNib("QVInspectorPanel");
-    if (modeMatrix_) {
-        modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(NS_ACTION(QVInspectorPanel::chooseInspector).selector());
-    }
+    setTargetAction(modeMatrix_.get(), this, NS_ACTION(QVInspectorPanel::chooseInspector));
     setInformation(nullptr);
     if (okButton_) okButton_->setAction(NS_ACTION(QVInspector::ok).selector());
     if (revertButton_) revertButton_->setAction(NS_ACTION(QVInspector::revert).selector());

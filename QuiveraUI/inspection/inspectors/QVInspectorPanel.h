@@ -12,17 +12,16 @@
 // needs it.
 #include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Box.h"
+#include "appkit/ButtonCell.h"
+#include "appkit/ScrollView.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace ns {
-class Box;
-class ButtonCell;
-class ScrollView;
-class TextField;
-} // namespace ns
 class QVInspectorContentView;
 class QVNoneInspector;
 class ZNRMergeTokenTextView;
@@ -41,18 +40,12 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     // ---- Outlets of the nib.
     QVInspectorContentView* panelContentView() const { return panelContentView_.get(); }
     void setPanelContentView(QVInspectorContentView* view);
-    ns::ScrollView* modeScrollView() const { return modeScrollView_.get(); }
-    void setModeScrollView(ns::ScrollView* view);
-    ns::Matrix* actionMatrix() const { return actionMatrix_.get(); }
-    void setActionMatrix(ns::Matrix* matrix);
-    ns::ButtonCell* okButton() const { return okButton_.get(); }
-    void setOkButton(ns::ButtonCell* cell);
-    ns::ButtonCell* revertButton() const { return revertButton_.get(); }
-    void setRevertButton(ns::ButtonCell* cell);
-    ns::Box* inspectorBox() const { return inspectorBox_.get(); }
-    void setInspectorBox(ns::Box* box);
-    ns::TextField* informationField() const { return informationField_.get(); }
-    void setInformationField(ns::TextField* field);
+    NS_OUTLET(ns::ScrollView, modeScrollView, setModeScrollView)
+    NS_OUTLET(ns::Matrix, actionMatrix, setActionMatrix)
+    NS_OUTLET(ns::ButtonCell, okButton, setOkButton)
+    NS_OUTLET(ns::ButtonCell, revertButton, setRevertButton)
+    NS_OUTLET(ns::Box, inspectorBox, setInspectorBox)
+    NS_OUTLET(ns::TextField, informationField, setInformationField)
     void awakeFromNib();
 
     // ---- The information line and notifications.

@@ -22,10 +22,6 @@ QVInspectorWithEditors::~QVInspectorWithEditors() {
     detachEditor();
 }
 
-void QVInspectorWithEditors::setEditorBox(Box* box) {
-    editorBox_ = Ref<Box>(box);
-}
-
 void QVInspectorWithEditors::awakeFromNib() {
     QVInspector::awakeFromNib();
     if (!editorBox_) return;

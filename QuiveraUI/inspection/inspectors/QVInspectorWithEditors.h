@@ -6,9 +6,9 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorSubEditor.h"
 
 #include "appkit/Box.h"
+#include "foundation/runtime/Outlet.h"
 
 namespace ns {
-class Box;
 }
 
 class NS_EXPORT QVInspectorWithEditors : public QVInspector {
@@ -20,8 +20,7 @@ class NS_EXPORT QVInspectorWithEditors : public QVInspector {
     void didAttach() override;
     void willDetach() override;
 
-    ns::Box* editorBox() const { return editorBox_.get(); }
-    void setEditorBox(ns::Box* box);
+    NS_OUTLET(ns::Box, editorBox, setEditorBox)
     void addEditor(QVInspectorSubEditor* editor);
     const std::vector<ns::Ref<QVInspectorSubEditor>>& editors() const { return editors_; }
     unsigned numberOfEditors() const { return static_cast<unsigned>(editors_.size()); }

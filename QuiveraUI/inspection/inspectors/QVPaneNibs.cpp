@@ -1,5 +1,6 @@
 #include "QuiveraUI/inspection/inspectors/QVPaneNibs.h"
 
+#include "appkit/Matrix.h"
 #include "appkit/TextField.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
@@ -45,4 +46,15 @@ Ref<Window> QVMakeTextPaneWindow(Size size, const std::string& text) {
     label->setAutoresizingMask(ViewWidthSizable | ViewMinYMargin | ViewMaxYMargin);
     pane->addSubview(label.get());
     return QVMakePaneWindow(pane.get());
+}
+
+void QVSetUpRadioMatrix(Matrix* matrix, Cell* prototype, Size cellSize, Size spacing, long rows, long columns,
+                        bool allowsEmptySelection) {
+    matrix->setPrototype(prototype);
+    matrix->setMode(RadioModeMatrix);
+    matrix->setAllowsEmptySelection(allowsEmptySelection);
+    matrix->setCellSize(cellSize);
+    matrix->setIntercellSpacing(spacing);
+    matrix->renewRows(rows, columns);
+    matrix->sizeToCells();
 }

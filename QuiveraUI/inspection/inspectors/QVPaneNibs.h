@@ -9,6 +9,11 @@
 
 #include <string>
 
+namespace ns {
+class Cell;
+class Matrix;
+} // namespace ns
+
 // Registers `builder` under `name` in the bundle of `cls`, once.
 NS_EXPORT void QVRegisterPaneNib(const std::string& name, ns::Class* cls, ns::Nib::Builder builder);
 // A pane's fixed text at `frame`: not editable, selectable or bordered.
@@ -18,6 +23,10 @@ NS_EXPORT ns::Ref<ns::TextField> QVMakePaneLabel(ns::Rect frame, const std::stri
 NS_EXPORT ns::Ref<ns::Button> QVMakePaneSwitch(ns::Rect frame, const std::string& title);
 // A rounded push button titled `title` at `frame`.
 NS_EXPORT ns::Ref<ns::Button> QVMakePanePushButton(ns::Rect frame, const std::string& title);
+// Makes a freshly made `matrix` a grid of `rows` x `columns` radio cells
+// like `prototype`, each `cellSize` and `spacing` apart, sized to them.
+NS_EXPORT void QVSetUpRadioMatrix(ns::Matrix* matrix, ns::Cell* prototype, ns::Size cellSize, ns::Size spacing,
+                                  long rows, long columns, bool allowsEmptySelection);
 // An off-screen window whose content view holds one view of `size` showing `text`.
 NS_EXPORT ns::Ref<ns::Window> QVMakeTextPaneWindow(ns::Size size, const std::string& text);
 

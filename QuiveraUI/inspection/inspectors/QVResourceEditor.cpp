@@ -168,8 +168,7 @@ void QVResourceEditor::awakeFromNib() {
         nameField_->setEnabled(true);
         nameField_->setEditable(false);
         nameField_->setSelectable(false);
-        nameField_->setTarget(this);
-        nameField_->setAction(NS_ACTION(QVResourceEditor::setResourceName).selector());
+        setTargetAction(nameField_.get(), this, NS_ACTION(QVResourceEditor::setResourceName));
     }
     if (pathField_) {
         pathField_->setEnabled(true);

@@ -16,6 +16,7 @@
 #include "appkit/SavePanel.h"
 #include "appkit/TextField.h"
 #include "appkit/TextFieldCell.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
 
@@ -135,16 +136,11 @@ class NS_EXPORT QVResourceEditor : public QVInspectorSubEditor {
     bool validateOpenResource(ns::MenuItem* item);
 
     // Nib outlets.
-    ns::TextField* nameField() const { return nameField_.get(); }
-    void setNameField(ns::TextField* field) { nameField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* pathField() const { return pathField_.get(); }
-    void setPathField(ns::TextField* field) { pathField_ = ns::Ref<ns::TextField>(field); }
-    ns::Box* pathBox() const { return pathBox_.get(); }
-    void setPathBox(ns::Box* box) { pathBox_ = ns::Ref<ns::Box>(box); }
-    ns::TextFieldCell* statusLinkedField() const { return statusLinkedField_.get(); }
-    void setStatusLinkedField(ns::TextFieldCell* cell) { statusLinkedField_ = ns::Ref<ns::TextFieldCell>(cell); }
-    ns::TextFieldCell* statusLoadedField() const { return statusLoadedField_.get(); }
-    void setStatusLoadedField(ns::TextFieldCell* cell) { statusLoadedField_ = ns::Ref<ns::TextFieldCell>(cell); }
+    NS_OUTLET(ns::TextField, nameField, setNameField)
+    NS_OUTLET(ns::TextField, pathField, setPathField)
+    NS_OUTLET(ns::Box, pathBox, setPathBox)
+    NS_OUTLET(ns::TextFieldCell, statusLinkedField, setStatusLinkedField)
+    NS_OUTLET(ns::TextFieldCell, statusLoadedField, setStatusLoadedField)
 
 protected:
     QVResourceEditor() = default;

@@ -113,29 +113,12 @@ Ref<QVMergeTokenPanel> QVMergeTokenPanel::mergeTokenPanel() {
 
 // ---- Outlets
 
-void QVMergeTokenPanel::setInsertButton(Button* button) {
-    insertButton_ = Ref<Button>(button);
-}
-void QVMergeTokenPanel::setLevelButton(Button* button) {
-    levelButton_ = Ref<Button>(button);
-}
-void QVMergeTokenPanel::setMergeTokenSourceBox(Box* box) {
-    mergeTokenSourceBox_ = Ref<Box>(box);
-}
-void QVMergeTokenPanel::setFindButton(Button* button) {
-    findButton_ = Ref<Button>(button);
-}
-
 void QVMergeTokenPanel::awakeFromNib() {
     setTitle(QVLocalizedString("Merge Tokens", "MergeTokenSelection"));
     awakeChooserFromNib("QVMergeTokenPanel");
-    if (modeMatrix_) {
-        modeMatrix_->setTarget(this);
-        modeMatrix_->setAction(NS_ACTION(QVMergeTokenPanel::chooseMergeTokenSource).selector());
-    }
+    setTargetAction(modeMatrix_.get(), this, NS_ACTION(QVMergeTokenPanel::chooseMergeTokenSource));
     if (levelButton_) {
-        levelButton_->setTarget(this);
-        levelButton_->setAction(NS_ACTION(QVMergeTokenPanel::toggleWindowLevel).selector());
+        setTargetAction(levelButton_.get(), this, NS_ACTION(QVMergeTokenPanel::toggleWindowLevel));
         levelButton_->setEnabled(false);
         levelButton_->setTransparent(true);
     }
@@ -147,8 +130,7 @@ void QVMergeTokenPanel::awakeFromNib() {
         } else {
             findButton_->setTitle(QVLocalizedString("Find", "MergeTokenSelection"));
         }
-        findButton_->setTarget(this);
-        findButton_->setAction(NS_ACTION(QVMergeTokenPanel::findAction).selector());
+        setTargetAction(findButton_.get(), this, NS_ACTION(QVMergeTokenPanel::findAction));
         findButton_->setEnabled(true);
         findButton_->setTransparent(false);
     }

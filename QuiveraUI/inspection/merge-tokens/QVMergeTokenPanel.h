@@ -7,13 +7,12 @@
 // disabled row. It stays usable while a modal window runs.
 #include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
+#include "appkit/Box.h"
+#include "appkit/Button.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <vector>
 
-namespace ns {
-class Box;
-class Button;
-} // namespace ns
 class QVNoneMergeTokenSource;
 
 class NS_EXPORT QVMergeTokenPanel : public QVPaneChooserPanel {
@@ -24,14 +23,10 @@ class NS_EXPORT QVMergeTokenPanel : public QVPaneChooserPanel {
     static ns::Ref<QVMergeTokenPanel> mergeTokenPanel();
 
     // ---- Outlets of the nib.
-    ns::Button* insertButton() const { return insertButton_.get(); }
-    void setInsertButton(ns::Button* button);
-    ns::Button* levelButton() const { return levelButton_.get(); }
-    void setLevelButton(ns::Button* button);
-    ns::Box* mergeTokenSourceBox() const { return mergeTokenSourceBox_.get(); }
-    void setMergeTokenSourceBox(ns::Box* box);
-    ns::Button* findButton() const { return findButton_.get(); }
-    void setFindButton(ns::Button* button);
+    NS_OUTLET(ns::Button, insertButton, setInsertButton)
+    NS_OUTLET(ns::Button, levelButton, setLevelButton)
+    NS_OUTLET(ns::Box, mergeTokenSourceBox, setMergeTokenSourceBox)
+    NS_OUTLET(ns::Button, findButton, setFindButton)
     void awakeFromNib();
 
     // ---- Keys and level.

@@ -154,8 +154,7 @@ std::size_t QVSimpleMergeTokenSource::indexOfTokenWithDisplayName(const std::str
 void QVSimpleMergeTokenSource::configureBrowser(QVMergeTokenBrowser* browser) {
     if (!browser) return;
     browser->setCellClass(QVMergeTokenBrowserCell::classObject());
-    browser->setTarget(this);
-    browser->setAction(NS_ACTION(QVSimpleMergeTokenSource::selectMergeTokenAction).selector());
+    setTargetAction(browser, this, NS_ACTION(QVSimpleMergeTokenSource::selectMergeTokenAction));
     browser->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
     browser->setDelegate(this);
 }

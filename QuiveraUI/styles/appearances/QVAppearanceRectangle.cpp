@@ -19,8 +19,6 @@ std::string QVAppearanceRectangle::Meta::graphicType() const { return ZNRGraphic
 QVAppearanceRectangle::QVAppearanceRectangle(const QVAppearanceRectangle& other)
     : ZNRPlainRectangle(other), additionalStyles_(other.additionalStyles_) {}
 
-void QVAppearanceRectangle::setAdditionalStyles(ns::Dictionary* styles) { additionalStyles_ = ns::Ref<ns::Dictionary>(styles); }
-
 const KLTBezierPath* QVAppearanceRectangle::strokePath() const {
     bezierPath(); // builds both paths when the outline is out of date
     return strokePath_.get();

@@ -5,9 +5,10 @@
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 
 #include "QVKBasicApplication/KLTBezierPath.h"
+#include "foundation/runtime/Outlet.h"
+#include "foundation/values/Dictionary.h"
 
 namespace ns {
-class Dictionary;
 }
 
 class NS_EXPORT QVAppearanceRectangle : public ZNRPlainRectangle {
@@ -21,8 +22,7 @@ public:
     static void describeClass(ns::ClassBuilder<QVAppearanceRectangle>& b);
 
     // Extra styles kept for callers; nothing draws them.
-    ns::Dictionary* additionalStyles() const { return additionalStyles_.get(); }
-    void setAdditionalStyles(ns::Dictionary* styles);
+    NS_OUTLET(ns::Dictionary, additionalStyles, setAdditionalStyles)
 
     // The open polyline along which line styles are drawn (built with the outline).
     const KLTBezierPath* strokePath() const;

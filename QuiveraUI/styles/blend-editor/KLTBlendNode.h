@@ -8,6 +8,7 @@
 // the float setters clamp them to 0...1.
 #include "appkit/Color.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Number.h"
 
@@ -26,12 +27,9 @@ class NS_EXPORT KLTBlendNode : public ns::Object {
         return blendNodeWithColor(color, ns::Number::withFloat(position).get());
     }
 
-    ns::Color* color() const { return color_.get(); }
-    void setColor(ns::Color* color) { color_ = ns::Ref<ns::Color>(color); }
-    ns::Number* position() const { return position_.get(); }
-    void setPosition(ns::Number* position) { position_ = ns::Ref<ns::Number>(position); }
-    ns::Number* initialPosition() const { return initialPosition_.get(); }
-    void setInitialPosition(ns::Number* position) { initialPosition_ = ns::Ref<ns::Number>(position); }
+    NS_OUTLET(ns::Color, color, setColor)
+    NS_OUTLET(ns::Number, position, setPosition)
+    NS_OUTLET(ns::Number, initialPosition, setInitialPosition)
 
     float positionValue() const { return position_ ? position_->floatValue() : 0.0f; }
     void setPositionValue(float value);

@@ -93,8 +93,7 @@ KLTLineWidthTextFieldCell* KLTLineWidthSliderCell::textCell() {
         textCell_->setBezeled(false);
         textCell_->setBordered(false);
         textCell_->setDrawsBackground(false);
-        textCell_->setTarget(this);
-        textCell_->setAction(NS_ACTION(KLTLineWidthSliderCell::setValueFromTextCell).selector());
+        setTargetAction(textCell_.get(), this, NS_ACTION(KLTLineWidthSliderCell::setValueFromTextCell));
         textCell_->setSendsActionOnEndEditing(true);
     }
     return textCell_.get();

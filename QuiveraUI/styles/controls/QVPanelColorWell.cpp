@@ -44,8 +44,7 @@ Ref<Slider> QVPanelColorWell::valueSlider() {
     }
     slider->setAllowsTickMarkValuesOnly(false);
     slider->setEnabled(true);
-    slider->setTarget(this);
-    slider->setAction(NS_ACTION(QVPanelColorWell::valueSliderAction).selector());
+    setTargetAction(slider.get(), this, NS_ACTION(QVPanelColorWell::valueSliderAction));
     return slider;
 }
 

@@ -4,16 +4,15 @@
 #include "QuiveraUI/styles/style-editor/QVLineSymbolTableView.h"
 
 #include "appkit/Box.h"
+#include "foundation/runtime/Outlet.h"
 
 class NS_EXPORT QVLineSymbolTableBox : public ns::Box {
     NS_OBJECT(QVLineSymbolTableBox, ns::Box)
     static void describeClass(ns::ClassBuilder<QVLineSymbolTableBox>& b);
 
     void awakeFromNib();
-    QVLineSymbolTableView* headTableView() const { return headTableView_.get(); }
-    void setHeadTableView(QVLineSymbolTableView* table) { headTableView_ = ns::Ref<QVLineSymbolTableView>(table); }
-    QVLineSymbolTableView* tailTableView() const { return tailTableView_.get(); }
-    void setTailTableView(QVLineSymbolTableView* table) { tailTableView_ = ns::Ref<QVLineSymbolTableView>(table); }
+    NS_OUTLET(QVLineSymbolTableView, headTableView, setHeadTableView)
+    NS_OUTLET(QVLineSymbolTableView, tailTableView, setTailTableView)
 
 protected:
     QVLineSymbolTableBox() = default;

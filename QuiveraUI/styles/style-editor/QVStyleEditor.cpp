@@ -62,8 +62,6 @@ QVStyleEditor* QVStyleEditor::init() {
     return this;
 }
 
-void QVStyleEditor::setViewSelector(KLTViewSelector* selector) { viewSelector_ = Ref<KLTViewSelector>(selector); }
-
 void QVStyleEditor::setStyleObject(ZNRGraphicStyle* style) {
     if (style_.get() != style) style_ = Ref<ZNRGraphicStyle>(style);
 }

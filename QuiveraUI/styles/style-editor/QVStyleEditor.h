@@ -13,15 +13,16 @@
 // FloatReference) and styleEditor:stringFromMeasurement:. A C++ delegate
 // answers the parsing message through QVStyleEditorMeasurementParsing, which
 // enters the selector in its table and is then called directly.
+#include "QVKApplication/controls/KLTViewSelector.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditorPane.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Selector.h"
 
 #include <string>
 #include <vector>
 
-class KLTViewSelector;
 
 class NS_EXPORT QVStyleEditorMeasurementParsing {
 public:
@@ -76,8 +77,7 @@ class NS_EXPORT QVStyleEditor : public ns::Object {
     void setDelegate(ns::Object* delegate) { delegate_ = delegate; }
     // The one view users embed.
     KLTViewSelector* editorView() const { return viewSelector_.get(); }
-    KLTViewSelector* viewSelector() const { return viewSelector_.get(); }
-    void setViewSelector(KLTViewSelector* selector);
+    NS_OUTLET(KLTViewSelector, viewSelector, setViewSelector)
 
     // The delegate's parse when it offers one; otherwise NO for a null
     // pointer, else the text's float value and YES.

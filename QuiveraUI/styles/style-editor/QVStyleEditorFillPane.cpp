@@ -25,13 +25,9 @@ ZNRGraphicFillStyle* QVStyleEditorFillPane::fillStyle() const { return dynamicCa
 
 void QVStyleEditorFillPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
-    if (fillColorWell_) {
-        fillColorWell_->setTarget(this);
-        fillColorWell_->setAction(NS_ACTION(QVStyleEditorFillPane::setFillColor).selector());
-    }
+    setTargetAction(fillColorWell_.get(), this, NS_ACTION(QVStyleEditorFillPane::setFillColor));
     if (fillTypeMatrix_) {
-        fillTypeMatrix_->setTarget(this);
-        fillTypeMatrix_->setAction(NS_ACTION(QVStyleEditorFillPane::setFillType).selector());
+        setTargetAction(fillTypeMatrix_.get(), this, NS_ACTION(QVStyleEditorFillPane::setFillType));
         fillTypeMatrix_->deselectAllCells();
     }
 }

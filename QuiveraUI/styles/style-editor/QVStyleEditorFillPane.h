@@ -7,6 +7,7 @@
 #include "QuiveraEngine/styles/ZNRGraphicFillStyle.h"
 #include "appkit/ColorWell.h"
 #include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 class NS_EXPORT QVStyleEditorFillPane : public QVStyleEditorPane {
     NS_OBJECT(QVStyleEditorFillPane, QVStyleEditorPane)
@@ -28,12 +29,9 @@ class NS_EXPORT QVStyleEditorFillPane : public QVStyleEditorPane {
     void setFillColor(ns::ColorWell* sender);
     void setFillType(ns::Matrix* sender);
 
-    ns::ColorWell* fillColorWell() const { return fillColorWell_.get(); }
-    void setFillColorWell(ns::ColorWell* well) { fillColorWell_ = ns::Ref<ns::ColorWell>(well); }
-    KLTTransparentBox* fillTypeBox() const { return fillTypeBox_.get(); }
-    void setFillTypeBox(KLTTransparentBox* box) { fillTypeBox_ = ns::Ref<KLTTransparentBox>(box); }
-    ns::Matrix* fillTypeMatrix() const { return fillTypeMatrix_.get(); }
-    void setFillTypeMatrix(ns::Matrix* matrix) { fillTypeMatrix_ = ns::Ref<ns::Matrix>(matrix); }
+    NS_OUTLET(ns::ColorWell, fillColorWell, setFillColorWell)
+    NS_OUTLET(KLTTransparentBox, fillTypeBox, setFillTypeBox)
+    NS_OUTLET(ns::Matrix, fillTypeMatrix, setFillTypeMatrix)
 
 protected:
     QVStyleEditorFillPane() = default;

@@ -48,13 +48,9 @@ ZNRGraphicLinearBlendStyle* QVStyleEditorLinearBlendPane::linearStyle() const {
 
 void QVStyleEditorLinearBlendPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
-    if (blendEditor_) {
-        blendEditor_->setTarget(this);
-        blendEditor_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setBlend).selector());
-    }
+    setTargetAction(blendEditor_.get(), this, NS_ACTION(QVStyleEditorLinearBlendPane::setBlend));
     if (angleSlider_) {
-        angleSlider_->setTarget(this);
-        angleSlider_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setAngle).selector());
+        setTargetAction(angleSlider_.get(), this, NS_ACTION(QVStyleEditorLinearBlendPane::setAngle));
         angleSlider_->setNumberOfDivisions(24);
         angleSlider_->setMinValue(0.0);
         angleSlider_->setMaxValue(360.0);
@@ -66,8 +62,7 @@ void QVStyleEditorLinearBlendPane::awakeFromNib() {
         }
     }
     if (windingRuleMatrix_) {
-        windingRuleMatrix_->setTarget(this);
-        windingRuleMatrix_->setAction(NS_ACTION(QVStyleEditorLinearBlendPane::setWindingRule).selector());
+        setTargetAction(windingRuleMatrix_.get(), this, NS_ACTION(QVStyleEditorLinearBlendPane::setWindingRule));
         windingRuleMatrix_->deselectAllCells();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "QVKApplication/controls/KLTCircularSlider.h"
 #include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 class ZNRGraphicLinearBlendStyle;
 
@@ -33,12 +34,9 @@ class NS_EXPORT QVStyleEditorLinearBlendPane : public QVStyleEditorPane {
     void setAngle(ns::Control* sender);
     void setWindingRule(ns::Matrix* sender);
 
-    ns::Matrix* windingRuleMatrix() const { return windingRuleMatrix_.get(); }
-    void setWindingRuleMatrix(ns::Matrix* matrix) { windingRuleMatrix_ = ns::Ref<ns::Matrix>(matrix); }
-    KLTBlendEditor* blendEditor() const { return blendEditor_.get(); }
-    void setBlendEditor(KLTBlendEditor* editor) { blendEditor_ = ns::Ref<KLTBlendEditor>(editor); }
-    KLTCircularSlider* angleSlider() const { return angleSlider_.get(); }
-    void setAngleSlider(KLTCircularSlider* slider) { angleSlider_ = ns::Ref<KLTCircularSlider>(slider); }
+    NS_OUTLET(ns::Matrix, windingRuleMatrix, setWindingRuleMatrix)
+    NS_OUTLET(KLTBlendEditor, blendEditor, setBlendEditor)
+    NS_OUTLET(KLTCircularSlider, angleSlider, setAngleSlider)
 
 protected:
     QVStyleEditorLinearBlendPane() = default;

@@ -4,6 +4,7 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditorPane.h"
 
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class NS_EXPORT QVStyleEditorMultipleStylePane : public QVStyleEditorPane {
     NS_OBJECT(QVStyleEditorMultipleStylePane, QVStyleEditorPane)
@@ -12,8 +13,7 @@ class NS_EXPORT QVStyleEditorMultipleStylePane : public QVStyleEditorPane {
     bool isMultipleStylePane() const override { return true; }
     void revertStyle(ZNRGraphicStyle* style) override;
 
-    ns::TextField* multipleStylesText() const { return multipleStylesText_.get(); }
-    void setMultipleStylesText(ns::TextField* field) { multipleStylesText_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::TextField, multipleStylesText, setMultipleStylesText)
 
 protected:
     QVStyleEditorMultipleStylePane() = default;

@@ -88,13 +88,7 @@ Ref<Matrix> makeWindingRuleMatrix(Point origin) {
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
     prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
-    matrix->setPrototype(prototype.get());
-    matrix->setMode(RadioModeMatrix);
-    matrix->setAllowsEmptySelection(true);
-    matrix->setCellSize({width, 22});
-    matrix->setIntercellSpacing({0, 4});
-    matrix->renewRows(2, 1);
-    matrix->sizeToCells();
+    QVSetUpRadioMatrix(matrix.get(), prototype.get(), {width, 22}, {0, 4}, 2, 1, true);
     const std::pair<const char*, int> rules[] = {{"Non-Zero Winding", NonZeroWindingRule},
                                                  {"Even-Odd Winding", EvenOddWindingRule}};
     for (long row = 0; row < 2; ++row)

@@ -4,6 +4,7 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditorPane.h"
 
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class NS_EXPORT QVStyleEditorNoStylePane : public QVStyleEditorPane {
     NS_OBJECT(QVStyleEditorNoStylePane, QVStyleEditorPane)
@@ -12,8 +13,7 @@ class NS_EXPORT QVStyleEditorNoStylePane : public QVStyleEditorPane {
     bool isPaneForStyle(ZNRGraphicStyle* style) const override { return style == nullptr; }
     void revertStyle(ZNRGraphicStyle* style) override;
 
-    ns::TextField* noStyleText() const { return noStyleText_.get(); }
-    void setNoStyleText(ns::TextField* field) { noStyleText_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::TextField, noStyleText, setNoStyleText)
 
 protected:
     QVStyleEditorNoStylePane() = default;

@@ -39,8 +39,6 @@ QVStyleEditorPane* QVStyleEditorPane::init() {
 
 bool QVStyleEditorPane::isPaneForStyle(ZNRGraphicStyle*) const { return false; }
 
-void QVStyleEditorPane::setEditorView(View* view) { editorView_ = Ref<View>(view); }
-
 ZNRGraphicStyle* QVStyleEditorPane::style() const {
     QVStyleEditor* editor = styleEditor();
     return editor ? editor->style() : nullptr;

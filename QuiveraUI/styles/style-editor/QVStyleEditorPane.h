@@ -4,8 +4,10 @@
 // into a new engine style handed to the editor's setCurrentStyle:. The
 // editor makes one instance of every loaded subclass, so a pane for a new
 // kind of style is added by deriving a class (and registering its nib).
+#include "appkit/View.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
 #include <string>
@@ -13,7 +15,6 @@
 namespace ns {
 template <class T>
 class ClassBuilder;
-class View;
 } // namespace ns
 class QVStyleEditor;
 class ZNRGraphicStyle;
@@ -40,8 +41,7 @@ class NS_EXPORT QVStyleEditorPane : public ns::Object {
 
     QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
     void setStyleEditor(QVStyleEditor* editor) { styleEditor_ = editor; }
-    ns::View* editorView() const { return editorView_.get(); }
-    void setEditorView(ns::View* view);
+    NS_OUTLET(ns::View, editorView, setEditorView)
 
     virtual void editorViewDidAttach() {}
     virtual void editorViewWillDetach() {}

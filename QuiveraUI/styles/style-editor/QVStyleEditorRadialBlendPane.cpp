@@ -48,13 +48,9 @@ ZNRGraphicRadialBlendStyle* QVStyleEditorRadialBlendPane::radialStyle() const {
 
 void QVStyleEditorRadialBlendPane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
-    if (blendEditor_) {
-        blendEditor_->setTarget(this);
-        blendEditor_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setBlend).selector());
-    }
+    setTargetAction(blendEditor_.get(), this, NS_ACTION(QVStyleEditorRadialBlendPane::setBlend));
     if (centerSlider_) {
-        centerSlider_->setTarget(this);
-        centerSlider_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setCenter).selector());
+        setTargetAction(centerSlider_.get(), this, NS_ACTION(QVStyleEditorRadialBlendPane::setCenter));
         centerSlider_->setMinXValue(centerSliderMinimum);
         centerSlider_->setMinYValue(centerSliderMinimum);
         centerSlider_->setMaxXValue(centerSliderMaximum);
@@ -63,8 +59,7 @@ void QVStyleEditorRadialBlendPane::awakeFromNib() {
         if (Cell* cell = centerSlider_->cell()) cell->setControlSize(ControlSize::Small);
     }
     if (windingRuleMatrix_) {
-        windingRuleMatrix_->setTarget(this);
-        windingRuleMatrix_->setAction(NS_ACTION(QVStyleEditorRadialBlendPane::setWindingRule).selector());
+        setTargetAction(windingRuleMatrix_.get(), this, NS_ACTION(QVStyleEditorRadialBlendPane::setWindingRule));
         windingRuleMatrix_->deselectAllCells();
     }
 }

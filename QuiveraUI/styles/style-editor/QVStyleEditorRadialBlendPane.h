@@ -8,6 +8,7 @@
 #include "QuiveraUI/styles/style-editor/QVStyleEditorPane.h"
 
 #include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 class ZNRGraphicRadialBlendStyle;
 
@@ -33,12 +34,9 @@ class NS_EXPORT QVStyleEditorRadialBlendPane : public QVStyleEditorPane {
     void setCenter(QVRadialBlend2DSlider* sender);
     void setWindingRule(ns::Matrix* sender);
 
-    ns::Matrix* windingRuleMatrix() const { return windingRuleMatrix_.get(); }
-    void setWindingRuleMatrix(ns::Matrix* matrix) { windingRuleMatrix_ = ns::Ref<ns::Matrix>(matrix); }
-    KLTBlendEditor* blendEditor() const { return blendEditor_.get(); }
-    void setBlendEditor(KLTBlendEditor* editor) { blendEditor_ = ns::Ref<KLTBlendEditor>(editor); }
-    QVRadialBlend2DSlider* centerSlider() const { return centerSlider_.get(); }
-    void setCenterSlider(QVRadialBlend2DSlider* slider) { centerSlider_ = ns::Ref<QVRadialBlend2DSlider>(slider); }
+    NS_OUTLET(ns::Matrix, windingRuleMatrix, setWindingRuleMatrix)
+    NS_OUTLET(KLTBlendEditor, blendEditor, setBlendEditor)
+    NS_OUTLET(QVRadialBlend2DSlider, centerSlider, setCenterSlider)
 
 protected:
     QVStyleEditorRadialBlendPane() = default;

@@ -143,8 +143,7 @@ void QVStyleEditorStrokePane::configureClipPopUp() {
 
 void QVStyleEditorStrokePane::configureDashPopUp(Object*) {
     if (!strokeDashPopUp_) return;
-    strokeDashPopUp_->setTarget(this);
-    strokeDashPopUp_->setAction(NS_ACTION(QVStyleEditorStrokePane::setLineDash).selector());
+    setTargetAction(strokeDashPopUp_.get(), this, NS_ACTION(QVStyleEditorStrokePane::setLineDash));
     if (!observingDashPopUp_) {
         NotificationCenter::defaultCenter()->addObserver(this, SEL("lineDashPopUpWillPopUp:"),
                                                          NSPopUpButtonWillPopUpNotification, strokeDashPopUp_.get());
@@ -215,15 +214,11 @@ void QVStyleEditorStrokePane::lineDashPopUpWillPopUp(Notification*) {
 
 void QVStyleEditorStrokePane::awakeFromNib() {
     QVStyleEditorPane::awakeFromNib();
-    if (strokeColorWell_) {
-        strokeColorWell_->setTarget(this);
-        strokeColorWell_->setAction(NS_ACTION(QVStyleEditorStrokePane::setStrokeColor).selector());
-    }
+    setTargetAction(strokeColorWell_.get(), this, NS_ACTION(QVStyleEditorStrokePane::setStrokeColor));
     if (KLTLineWidthSlider* slider = strokeWidthSlider_.get()) {
         slider->setEnabled(true);
         slider->setContinuous(true);
-        slider->setTarget(this);
-        slider->setAction(NS_ACTION(QVStyleEditorStrokePane::setLineWidth).selector());
+        setTargetAction(slider, this, NS_ACTION(QVStyleEditorStrokePane::setLineWidth));
         slider->setMinValue(ZNRGraphicLineStyle::minimumUserStrokeWidth());
         slider->setMaxValue(25.0);
         if (SliderCell* cell = slider->sliderCell()) cell->setAltIncrementValue(0.25);

@@ -17,6 +17,7 @@
 #include "appkit/PopUpButton.h"
 #include "appkit/TextField.h"
 #include "foundation/files/Bundle.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Array.h"
 
 #include <vector>
@@ -92,26 +93,16 @@ class NS_EXPORT QVStyleEditorStrokePane : public QVStyleEditorPane, public KLTLi
     void lineWidthSliderCellSetMeasurement(KLTLineWidthSliderCell* cell, float value);
 
     // Outlets.
-    ns::ColorWell* strokeColorWell() const { return strokeColorWell_.get(); }
-    void setStrokeColorWell(ns::ColorWell* well) { strokeColorWell_ = ns::Ref<ns::ColorWell>(well); }
-    ns::TextField* strokeDashPrompt() const { return strokeDashPrompt_.get(); }
-    void setStrokeDashPrompt(ns::TextField* field) { strokeDashPrompt_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* strokeDashPopUp() const { return strokeDashPopUp_.get(); }
-    void setStrokeDashPopUp(ns::PopUpButton* popUp) { strokeDashPopUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::TextField* strokeCapPrompt() const { return strokeCapPrompt_.get(); }
-    void setStrokeCapPrompt(ns::TextField* field) { strokeCapPrompt_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* strokeCapPopUp() const { return strokeCapPopUp_.get(); }
-    void setStrokeCapPopUp(ns::PopUpButton* popUp) { strokeCapPopUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::TextField* strokeJoinPrompt() const { return strokeJoinPrompt_.get(); }
-    void setStrokeJoinPrompt(ns::TextField* field) { strokeJoinPrompt_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* strokeJoinPopUp() const { return strokeJoinPopUp_.get(); }
-    void setStrokeJoinPopUp(ns::PopUpButton* popUp) { strokeJoinPopUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::TextField* strokeClipPrompt() const { return strokeClipPrompt_.get(); }
-    void setStrokeClipPrompt(ns::TextField* field) { strokeClipPrompt_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* strokeClipSwitch() const { return strokeClipSwitch_.get(); }
-    void setStrokeClipSwitch(ns::PopUpButton* popUp) { strokeClipSwitch_ = ns::Ref<ns::PopUpButton>(popUp); }
-    KLTLineWidthSlider* strokeWidthSlider() const { return strokeWidthSlider_.get(); }
-    void setStrokeWidthSlider(KLTLineWidthSlider* slider) { strokeWidthSlider_ = ns::Ref<KLTLineWidthSlider>(slider); }
+    NS_OUTLET(ns::ColorWell, strokeColorWell, setStrokeColorWell)
+    NS_OUTLET(ns::TextField, strokeDashPrompt, setStrokeDashPrompt)
+    NS_OUTLET(ns::PopUpButton, strokeDashPopUp, setStrokeDashPopUp)
+    NS_OUTLET(ns::TextField, strokeCapPrompt, setStrokeCapPrompt)
+    NS_OUTLET(ns::PopUpButton, strokeCapPopUp, setStrokeCapPopUp)
+    NS_OUTLET(ns::TextField, strokeJoinPrompt, setStrokeJoinPrompt)
+    NS_OUTLET(ns::PopUpButton, strokeJoinPopUp, setStrokeJoinPopUp)
+    NS_OUTLET(ns::TextField, strokeClipPrompt, setStrokeClipPrompt)
+    NS_OUTLET(ns::PopUpButton, strokeClipSwitch, setStrokeClipSwitch)
+    NS_OUTLET(KLTLineWidthSlider, strokeWidthSlider, setStrokeWidthSlider)
 
     bool dashSamplesLoaded() const { return dashSamplesLoaded_; }
     unsigned lastCap() const { return lastCap_; }

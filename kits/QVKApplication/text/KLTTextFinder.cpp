@@ -303,8 +303,7 @@ void KLTTextFinder::buildPanel() {
     };
     auto findField = entry();
     // Return in the Find field is Next.
-    findField->setTarget(this);
-    findField->setAction(NS_ACTION(KLTTextFinder::findNext).selector());
+    setTargetAction(findField.get(), this, NS_ACTION(KLTTextFinder::findNext));
     auto replaceField = entry();
     auto ignoreCase = ns::make<ns::Button>(ns::MakeRect(0, 0, 0, 18));
     ignoreCase->setTitle(QVKApplicationLocalizedString("Ignore Case", "Ignore Case"));

@@ -247,14 +247,8 @@ void QVAppearanceInspector::awakeFromNib() {
     configureStyleMatrixUsingStyle(fillStyleMatrix_.get(), ZNRGraphicFillStyle::fillStyle().get());
     configureStyleMatrixUsingStyle(linearFillStyleMatrix_.get(), ZNRGraphicLinearBlendStyle::linearBlendStyle().get());
     configureStyleMatrixUsingStyle(radialFillStyleMatrix_.get(), ZNRGraphicRadialBlendStyle::radialBlendStyle().get());
-    if (shadowSwitch_) {
-        shadowSwitch_->setTarget(this);
-        shadowSwitch_->setAction(NS_ACTION(QVAppearanceInspector::setHasShadow).selector());
-    }
-    if (shadowColorWell_) {
-        shadowColorWell_->setTarget(this);
-        shadowColorWell_->setAction(NS_ACTION(QVAppearanceInspector::setShadowColor).selector());
-    }
+    setTargetAction(shadowSwitch_.get(), this, NS_ACTION(QVAppearanceInspector::setHasShadow));
+    setTargetAction(shadowColorWell_.get(), this, NS_ACTION(QVAppearanceInspector::setShadowColor));
     awakeActionPullDown();
     if (KLTDragInsertionTableView* table = stylesTableView_.get()) {
         if (auto* scroll = dynamicCast<ScrollView>(table->enclosingScrollView())) {
@@ -561,31 +555,3 @@ bool QVAppearanceInspector::styleEditorMeasurementFromString(QVStyleEditor*, flo
 std::string QVAppearanceInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
     return stringFromScaledMeasurement(value);
 }
-
-// ---- outlets
-
-void QVAppearanceInspector::setShadowSwitch(Button* button) { shadowSwitch_ = Ref<Button>(button); }
-void QVAppearanceInspector::setShadowColorWell(ColorWell* well) { shadowColorWell_ = Ref<ColorWell>(well); }
-void QVAppearanceInspector::setAppearanceSwatch(QVInspectorAppearanceSwatch* swatch) {
-    appearanceSwatch_ = Ref<QVInspectorAppearanceSwatch>(swatch);
-}
-void QVAppearanceInspector::setStrokeStyleMatrix(QVStyleDragMatrix* matrix) {
-    strokeStyleMatrix_ = Ref<QVStyleDragMatrix>(matrix);
-}
-void QVAppearanceInspector::setFillStyleMatrix(QVStyleDragMatrix* matrix) {
-    fillStyleMatrix_ = Ref<QVStyleDragMatrix>(matrix);
-}
-void QVAppearanceInspector::setLinearFillStyleMatrix(QVStyleDragMatrix* matrix) {
-    linearFillStyleMatrix_ = Ref<QVStyleDragMatrix>(matrix);
-}
-void QVAppearanceInspector::setRadialFillStyleMatrix(QVStyleDragMatrix* matrix) {
-    radialFillStyleMatrix_ = Ref<QVStyleDragMatrix>(matrix);
-}
-void QVAppearanceInspector::setScrollView(KLTAccessoryScrollView* view) {
-    scrollView_ = Ref<KLTAccessoryScrollView>(view);
-}
-void QVAppearanceInspector::setActionPullDown(PopUpButton* button) { actionPullDown_ = Ref<PopUpButton>(button); }
-void QVAppearanceInspector::setStylesTableView(KLTDragInsertionTableView* table) {
-    stylesTableView_ = Ref<KLTDragInsertionTableView>(table);
-}
-void QVAppearanceInspector::setStyleEditorBox(Box* box) { styleEditorBox_ = Ref<Box>(box); }

@@ -9,31 +9,32 @@
 //
 // Rows map to list indices as index = count - 1 - row; an insertion row r
 // (between rows, 0 above the top) inserts at count - r; -2 is "none" both ways.
+#include "QVInspectorAppearanceSwatch.h"
+#include "QVKApplication/scrolling/KLTAccessoryScrollView.h"
+#include "QVKApplication/tables/KLTDragInsertionTableView.h"
+#include "QVStyleDragMatrix.h"
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "appkit/Box.h"
+#include "appkit/Button.h"
+#include "appkit/ColorWell.h"
 #include "appkit/Command.h"
+#include "appkit/PopUpButton.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
 namespace ns {
 class Array;
-class Box;
-class Button;
 class Color;
-class ColorWell;
 class DraggingInfo;
 class MenuItem;
 class Notification;
-class PopUpButton;
 class ScrollView;
 class TableColumn;
 class TableView;
 } // namespace ns
-class KLTAccessoryScrollView;
-class KLTDragInsertionTableView;
-class QVInspectorAppearanceSwatch;
-class QVStyleDragMatrix;
 class ZNRGraphicStyle;
 
 class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
@@ -125,29 +126,18 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
     void cellDidConcludeDragOperationControlView(ns::Object* cell, ns::Object* controlView);
 
     // Outlets.
-    ns::Button* shadowSwitch() const { return shadowSwitch_.get(); }
-    void setShadowSwitch(ns::Button* button);
-    ns::ColorWell* shadowColorWell() const { return shadowColorWell_.get(); }
-    void setShadowColorWell(ns::ColorWell* well);
-    QVInspectorAppearanceSwatch* appearanceSwatch() const { return appearanceSwatch_.get(); }
-    void setAppearanceSwatch(QVInspectorAppearanceSwatch* swatch);
-    QVStyleDragMatrix* strokeStyleMatrix() const { return strokeStyleMatrix_.get(); }
-    void setStrokeStyleMatrix(QVStyleDragMatrix* matrix);
-    QVStyleDragMatrix* fillStyleMatrix() const { return fillStyleMatrix_.get(); }
-    void setFillStyleMatrix(QVStyleDragMatrix* matrix);
-    QVStyleDragMatrix* linearFillStyleMatrix() const { return linearFillStyleMatrix_.get(); }
-    void setLinearFillStyleMatrix(QVStyleDragMatrix* matrix);
-    QVStyleDragMatrix* radialFillStyleMatrix() const { return radialFillStyleMatrix_.get(); }
-    void setRadialFillStyleMatrix(QVStyleDragMatrix* matrix);
-    KLTAccessoryScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(KLTAccessoryScrollView* view);
-    ns::PopUpButton* actionPullDown() const { return actionPullDown_.get(); }
-    void setActionPullDown(ns::PopUpButton* button);
-    KLTDragInsertionTableView* stylesTableView() const { return stylesTableView_.get(); }
-    void setStylesTableView(KLTDragInsertionTableView* table);
+    NS_OUTLET(ns::Button, shadowSwitch, setShadowSwitch)
+    NS_OUTLET(ns::ColorWell, shadowColorWell, setShadowColorWell)
+    NS_OUTLET(QVInspectorAppearanceSwatch, appearanceSwatch, setAppearanceSwatch)
+    NS_OUTLET(QVStyleDragMatrix, strokeStyleMatrix, setStrokeStyleMatrix)
+    NS_OUTLET(QVStyleDragMatrix, fillStyleMatrix, setFillStyleMatrix)
+    NS_OUTLET(QVStyleDragMatrix, linearFillStyleMatrix, setLinearFillStyleMatrix)
+    NS_OUTLET(QVStyleDragMatrix, radialFillStyleMatrix, setRadialFillStyleMatrix)
+    NS_OUTLET(KLTAccessoryScrollView, scrollView, setScrollView)
+    NS_OUTLET(ns::PopUpButton, actionPullDown, setActionPullDown)
+    NS_OUTLET(KLTDragInsertionTableView, stylesTableView, setStylesTableView)
     QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
-    void setStyleEditorBox(ns::Box* box);
+    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
 
 protected:
     QVAppearanceInspector();

@@ -7,6 +7,7 @@
 
 #include "appkit/Menu.h"
 #include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 
 class ZNRGraphicStyle;
 
@@ -16,8 +17,7 @@ class QVStyleDragMatrix : public KLTCustomMatrix {
 
     static ns::Ref<QVStyleDragMatrix> withFrame(ns::Rect frame) { return ns::make<QVStyleDragMatrix>(frame); }
 
-    ns::View* tool() const { return tool_.get(); }
-    void setTool(ns::View* view) { tool_ = ns::Ref<ns::View>(view); }
+    NS_OUTLET(ns::View, tool, setTool)
     // The style of the cell at row 0, column 0, or nil.
     ZNRGraphicStyle* wellStyle() const;
 

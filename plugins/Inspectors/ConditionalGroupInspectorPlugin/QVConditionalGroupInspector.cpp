@@ -13,6 +13,7 @@
 #include "QuiveraUI/styles/controls/QVInspectorMergeTokenTextView.h"
 #include "appkit/Button.h"
 #include "appkit/MenuItem.h"
+#include "appkit/Nib.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SegmentedControl.h"
 #include "appkit/TextField.h"
@@ -109,18 +110,9 @@ void QVConditionalGroupInspector::awakeFromNib() {
         rightTokenView_->standardConfiguration();
         rightTokenView_->setDragDelegate(this);
     }
-    if (conditionActionButton_) {
-        conditionActionButton_->setTarget(this);
-        conditionActionButton_->setAction(SEL("addOrRemoveCondition:"));
-    }
-    if (positionControl_) {
-        positionControl_->setTarget(this);
-        positionControl_->setAction(SEL("setDisplayedGraphicByPosition:"));
-    }
-    if (indexField_) {
-        indexField_->setTarget(this);
-        indexField_->setAction(SEL("setDisplayedGraphicIndex:"));
-    }
+    setTargetAction(conditionActionButton_.get(), this, NS_ACTION(QVConditionalGroupInspector::addOrRemoveCondition));
+    setTargetAction(positionControl_.get(), this, NS_ACTION(QVConditionalGroupInspector::setDisplayedGraphicByPosition));
+    setTargetAction(indexField_.get(), this, NS_ACTION(QVConditionalGroupInspector::setDisplayedGraphicIndex));
 }
 
 void QVConditionalGroupInspector::configureConditionPopUp() {
@@ -140,8 +132,7 @@ void QVConditionalGroupInspector::configureConditionPopUpWithTypesDescriptions(A
         raise(NSInternalInconsistencyException, "Mismatch in number a conditions and their descriptions");
     if (!conditionPopUp_) return;
     conditionPopUp_->removeAllItems();
-    conditionPopUp_->setTarget(this);
-    conditionPopUp_->setAction(SEL("setComparisonSelector:"));
+    setTargetAction(conditionPopUp_.get(), this, NS_ACTION(QVConditionalGroupInspector::setComparisonSelector));
     for (std::size_t i = 0; i < typeCount; ++i) {
         Object* name = types->objectAtIndex(i);
         Object* title = descriptions->objectForKey(name);

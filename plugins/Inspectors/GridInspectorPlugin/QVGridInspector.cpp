@@ -113,8 +113,7 @@ void QVGridInspector::awakeFromNib() {
     if (tableView_) {
         tableView_->setDelegate(this);
         tableView_->setDataSource(this);
-        tableView_->setTarget(this);
-        tableView_->setAction(NS_ACTION(QVGridInspector::tableViewSingleClickAction).selector());
+        setTargetAction(tableView_.get(), this, NS_ACTION(QVGridInspector::tableViewSingleClickAction));
         tableView_->setDoubleAction(NS_ACTION(QVGridInspector::tableViewDoubleClickAction).selector());
         tableView_->setAllowsEmptySelection(true);
         tableView_->setAllowsMultipleSelection(true);
@@ -136,11 +135,7 @@ void QVGridInspector::awakeFromNib() {
         {enableSwitch_.get(), NS_ACTION(QVGridInspector::setGridEnabled).selector()},
         {displaySwitch_.get(), NS_ACTION(QVGridInspector::setGridVisible).selector()},
         {makeDefaultButton_.get(), NS_ACTION(QVGridInspector::makeGridRegionDefault).selector()}};
-    for (const auto& [control, action] : controls) {
-        if (!control) continue;
-        control->setTarget(this);
-        control->setAction(action);
-    }
+    for (const auto& [control, action] : controls) setTargetAction(control, this, action);
 }
 
 void QVGridInspector::revert(Object* sender) {
@@ -384,9 +379,4 @@ void QVGridInspector::tableViewSetObjectValue(TableView* table, Object* value, T
     ok(this);
 }
 
-void QVGridInspector::setScrollView(ScrollView* view) { scrollView_ = Ref<ScrollView>(view); }
 void QVGridInspector::setTableView(QVPanelTableView* table) { tableView_ = Ref<QVPanelTableView>(table); }
-void QVGridInspector::setColourWell(ColorWell* well) { colourWell_ = Ref<ColorWell>(well); }
-void QVGridInspector::setEnableSwitch(Button* button) { enableSwitch_ = Ref<Button>(button); }
-void QVGridInspector::setDisplaySwitch(Button* button) { displaySwitch_ = Ref<Button>(button); }
-void QVGridInspector::setMakeDefaultButton(Button* button) { makeDefaultButton_ = Ref<Button>(button); }

@@ -7,14 +7,15 @@
 // names it.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
+#include "appkit/Button.h"
+#include "appkit/ColorWell.h"
+#include "appkit/ScrollView.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Array.h"
 
 namespace ns {
-class Button;
-class ColorWell;
 class Image;
 class IndexSet;
-class ScrollView;
 class TableColumn;
 class TableView;
 } // namespace ns
@@ -61,18 +62,13 @@ class QVGridInspector : public QVInspector {
     float dimensionWithIdentifier(const std::string& identifier, ZNRGridRegion* region) const;
     int countWithIdentifier(const std::string& identifier, ZNRGridRegion* region) const;
 
-    ns::ScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(ns::ScrollView* view);
+    NS_OUTLET(ns::ScrollView, scrollView, setScrollView)
     QVPanelTableView* tableView() const { return tableView_.get(); }
     void setTableView(QVPanelTableView* table);
-    ns::ColorWell* colourWell() const { return colourWell_.get(); }
-    void setColourWell(ns::ColorWell* well);
-    ns::Button* enableSwitch() const { return enableSwitch_.get(); }
-    void setEnableSwitch(ns::Button* button);
-    ns::Button* displaySwitch() const { return displaySwitch_.get(); }
-    void setDisplaySwitch(ns::Button* button);
-    ns::Button* makeDefaultButton() const { return makeDefaultButton_.get(); }
-    void setMakeDefaultButton(ns::Button* button);
+    NS_OUTLET(ns::ColorWell, colourWell, setColourWell)
+    NS_OUTLET(ns::Button, enableSwitch, setEnableSwitch)
+    NS_OUTLET(ns::Button, displaySwitch, setDisplaySwitch)
+    NS_OUTLET(ns::Button, makeDefaultButton, setMakeDefaultButton)
 
 protected:
     QVGridInspector();

@@ -77,15 +77,11 @@ void QVMatrixInspector::awakeFromNib() {
         field->setAction(action);
     }
     if (windingMatrix_) {
-        windingMatrix_->setTarget(this);
-        windingMatrix_->setAction(NS_ACTION(QVMatrixInspector::setWinding).selector());
+        setTargetAction(windingMatrix_.get(), this, NS_ACTION(QVMatrixInspector::setWinding));
         windingMatrix_->setAllowsEmptySelection(true);
         windingMatrix_->selectCellAtRow(-1, -1);
     }
-    if (previewSwitch_) {
-        previewSwitch_->setTarget(this);
-        previewSwitch_->setAction(NS_ACTION(QVMatrixInspector::setDrawsPreview).selector());
-    }
+    setTargetAction(previewSwitch_.get(), this, NS_ACTION(QVMatrixInspector::setDrawsPreview));
 }
 
 void QVMatrixInspector::revert(Object* sender) {
@@ -174,10 +170,3 @@ void QVMatrixInspector::setDrawsPreview(Object* sender) {
     nameAction(m, on ? "set %@ previews cells" : "clear %@ previews cells");
     ok(this);
 }
-
-void QVMatrixInspector::setNumberOfRowsField(TextField* field) { numberOfRowsField_ = Ref<TextField>(field); }
-void QVMatrixInspector::setNumberOfColumnsField(TextField* field) { numberOfColumnsField_ = Ref<TextField>(field); }
-void QVMatrixInspector::setRowSpacingField(TextField* field) { rowSpacingField_ = Ref<TextField>(field); }
-void QVMatrixInspector::setColumnSpacingField(TextField* field) { columnSpacingField_ = Ref<TextField>(field); }
-void QVMatrixInspector::setWindingMatrix(Matrix* matrix) { windingMatrix_ = Ref<Matrix>(matrix); }
-void QVMatrixInspector::setPreviewSwitch(Button* button) { previewSwitch_ = Ref<Button>(button); }

@@ -3,14 +3,13 @@
 // its cells, its winding rule and whether it previews its cells. With
 // nothing selected it edits the page's key graphic when that is a matrix.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Button.h"
+#include "appkit/Matrix.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
-namespace ns {
-class Button;
-class Matrix;
-class TextField;
-} // namespace ns
 class ZNRMatrix;
 
 class QVMatrixInspector : public QVInspector {
@@ -38,18 +37,12 @@ class QVMatrixInspector : public QVInspector {
     void setWinding(ns::Object* sender);
     void setDrawsPreview(ns::Object* sender);
 
-    ns::TextField* numberOfRowsField() const { return numberOfRowsField_.get(); }
-    void setNumberOfRowsField(ns::TextField* field);
-    ns::TextField* numberOfColumnsField() const { return numberOfColumnsField_.get(); }
-    void setNumberOfColumnsField(ns::TextField* field);
-    ns::TextField* rowSpacingField() const { return rowSpacingField_.get(); }
-    void setRowSpacingField(ns::TextField* field);
-    ns::TextField* columnSpacingField() const { return columnSpacingField_.get(); }
-    void setColumnSpacingField(ns::TextField* field);
-    ns::Matrix* windingMatrix() const { return windingMatrix_.get(); }
-    void setWindingMatrix(ns::Matrix* matrix);
-    ns::Button* previewSwitch() const { return previewSwitch_.get(); }
-    void setPreviewSwitch(ns::Button* button);
+    NS_OUTLET(ns::TextField, numberOfRowsField, setNumberOfRowsField)
+    NS_OUTLET(ns::TextField, numberOfColumnsField, setNumberOfColumnsField)
+    NS_OUTLET(ns::TextField, rowSpacingField, setRowSpacingField)
+    NS_OUTLET(ns::TextField, columnSpacingField, setColumnSpacingField)
+    NS_OUTLET(ns::Matrix, windingMatrix, setWindingMatrix)
+    NS_OUTLET(ns::Button, previewSwitch, setPreviewSwitch)
 
 protected:
     QVMatrixInspector();

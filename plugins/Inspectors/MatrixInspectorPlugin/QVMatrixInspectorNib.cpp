@@ -36,13 +36,7 @@ void buildMatrixPane(NibBuilder& nib) {
     Ref<Matrix> winding = make<Matrix>(Rect{{76, 48}, {176, 24}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
-    winding->setPrototype(prototype.get());
-    winding->setMode(RadioModeMatrix);
-    winding->setAllowsEmptySelection(true);
-    winding->setCellSize({86, 22});
-    winding->setIntercellSpacing({4, 0});
-    winding->renewRows(1, 2);
-    winding->sizeToCells();
+    QVSetUpRadioMatrix(winding.get(), prototype.get(), {86, 22}, {4, 0}, 1, 2, true);
     const std::pair<long, const char*> rules[] = {{NonZeroWindingRule, "Non-zero"}, {EvenOddWindingRule, "Even-odd"}};
     for (long column = 0; column < 2; ++column)
         if (auto* cell = dynamicCast<ButtonCell>(winding->cellAtRow(0, column))) {

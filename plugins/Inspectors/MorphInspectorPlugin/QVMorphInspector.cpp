@@ -85,8 +85,7 @@ void QVMorphInspector::awakeFromNib() {
     tableView_->setRowHeight(24.0f);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
-    tableView_->setTarget(this);
-    tableView_->setAction(NS_ACTION(QVMorphInspector::morphGraphic).selector());
+    setTargetAction(tableView_.get(), this, NS_ACTION(QVMorphInspector::morphGraphic));
 }
 
 void QVMorphInspector::revert(Object* sender) {
@@ -201,6 +200,3 @@ bool QVMorphInspector::tableViewKeyDown(TableView* table, Event* event) {
     morphGraphic(table);
     return true;
 }
-
-void QVMorphInspector::setScrollView(ScrollView* view) { scrollView_ = Ref<ScrollView>(view); }
-void QVMorphInspector::setTableView(TableView* view) { tableView_ = Ref<TableView>(view); }

@@ -5,6 +5,9 @@
 // row, or Return on the row the arrow keys reached, morphs the graphic.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 
+#include "appkit/ScrollView.h"
+#include "appkit/TableView.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Array.h"
 
 #include <map>
@@ -14,9 +17,7 @@
 namespace ns {
 class Event;
 class Image;
-class ScrollView;
 class TableColumn;
-class TableView;
 } // namespace ns
 class ZNRGraphic;
 
@@ -50,10 +51,8 @@ class QVMorphInspector : public QVInspector {
     // Return and Enter morph into the row the arrow keys selected.
     bool tableViewKeyDown(ns::TableView* tableView, ns::Event* event);
 
-    ns::ScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(ns::ScrollView* view);
-    ns::TableView* tableView() const { return tableView_.get(); }
-    void setTableView(ns::TableView* view);
+    NS_OUTLET(ns::ScrollView, scrollView, setScrollView)
+    NS_OUTLET(ns::TableView, tableView, setTableView)
 
 protected:
     QVMorphInspector();

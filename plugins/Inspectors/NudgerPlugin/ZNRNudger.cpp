@@ -133,13 +133,8 @@ void ZNRNudger::setPrintingOffsetFromV(Object* sender) {
     setCoordinateFrom(sender, false, "set vertical printing offset");
 }
 
-void ZNRNudger::setPrintingOffsetHTextField(TextField* field) { printingOffsetHTextField_ = Ref<TextField>(field); }
-void ZNRNudger::setPrintingOffsetVTextField(TextField* field) { printingOffsetVTextField_ = Ref<TextField>(field); }
 void ZNRNudger::setNudgeUpButton(Button* button) { nudgeUp_ = Ref<Button>(button); }
 void ZNRNudger::setNudgeDownButton(Button* button) { nudgeDown_ = Ref<Button>(button); }
 void ZNRNudger::setNudgeLeftButton(Button* button) { nudgeLeft_ = Ref<Button>(button); }
 void ZNRNudger::setNudgeRightButton(Button* button) { nudgeRight_ = Ref<Button>(button); }
-void ZNRNudger::setNudgerDisabledTextField(TextField* field) { nudgerDisabledTextField_ = Ref<TextField>(field); }
-void ZNRNudger::setHLabelTextField(TextField* field) { hLabelTextField_ = Ref<TextField>(field); }
-void ZNRNudger::setVLabelTextField(TextField* field) { vLabelTextField_ = Ref<TextField>(field); }
 void ZNRNudger::setNudgerPanel(QVNudgerPanel* panel) { nudgerPanel_ = Ref<QVNudgerPanel>(panel); }

@@ -3,8 +3,10 @@
 // moves every printed page by, and changes it a point at a time or to a typed
 // value. The offset is the engine's, kept for the user rather than for any
 // one document; the current document's undo manager is only given a name.
+#include "appkit/TextField.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Object.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Geometry.h"
 
 #include <string_view>
@@ -13,7 +15,6 @@ namespace ns {
 template <class T>
 class ClassBuilder;
 class Button;
-class TextField;
 class UndoManager;
 } // namespace ns
 class QVNudgerPanel;
@@ -49,10 +50,8 @@ public:
     ns::UndoManager* undoManager() const;
 
     // Outlets.
-    ns::TextField* printingOffsetHTextField() const { return printingOffsetHTextField_.get(); }
-    void setPrintingOffsetHTextField(ns::TextField* field);
-    ns::TextField* printingOffsetVTextField() const { return printingOffsetVTextField_.get(); }
-    void setPrintingOffsetVTextField(ns::TextField* field);
+    NS_OUTLET(ns::TextField, printingOffsetHTextField, setPrintingOffsetHTextField)
+    NS_OUTLET(ns::TextField, printingOffsetVTextField, setPrintingOffsetVTextField)
     ns::Button* nudgeUpButton() const { return nudgeUp_.get(); }
     void setNudgeUpButton(ns::Button* button);
     ns::Button* nudgeDownButton() const { return nudgeDown_.get(); }
@@ -61,12 +60,9 @@ public:
     void setNudgeLeftButton(ns::Button* button);
     ns::Button* nudgeRightButton() const { return nudgeRight_.get(); }
     void setNudgeRightButton(ns::Button* button);
-    ns::TextField* nudgerDisabledTextField() const { return nudgerDisabledTextField_.get(); }
-    void setNudgerDisabledTextField(ns::TextField* field);
-    ns::TextField* hLabelTextField() const { return hLabelTextField_.get(); }
-    void setHLabelTextField(ns::TextField* field);
-    ns::TextField* vLabelTextField() const { return vLabelTextField_.get(); }
-    void setVLabelTextField(ns::TextField* field);
+    NS_OUTLET(ns::TextField, nudgerDisabledTextField, setNudgerDisabledTextField)
+    NS_OUTLET(ns::TextField, hLabelTextField, setHLabelTextField)
+    NS_OUTLET(ns::TextField, vLabelTextField, setVLabelTextField)
     void setNudgerPanel(QVNudgerPanel* panel);
 
 protected:

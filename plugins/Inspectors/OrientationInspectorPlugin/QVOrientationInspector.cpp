@@ -95,8 +95,7 @@ void QVOrientationInspector::setupCellWithAlignment(Cell* cell, int orientation)
 void QVOrientationInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
     if (!orientationMatrix_) return;
-    orientationMatrix_->setTarget(this);
-    orientationMatrix_->setAction(NS_ACTION(QVOrientationInspector::setOrientation).selector());
+    setTargetAction(orientationMatrix_.get(), this, NS_ACTION(QVOrientationInspector::setOrientation));
     for (const OrientationCell& place : orientationCells)
         if (place.row < orientationMatrix_->numberOfRows() && place.column < orientationMatrix_->numberOfColumns())
             setupCellWithAlignment(orientationMatrix_->cellAtRow(place.row, place.column), place.orientation);
@@ -135,5 +134,3 @@ void QVOrientationInspector::setOrientation(Object* sender) {
                                    inspected->localizedNameForUndo());
     ok(this);
 }
-
-void QVOrientationInspector::setOrientationMatrix(Matrix* matrix) { orientationMatrix_ = Ref<Matrix>(matrix); }

@@ -4,12 +4,13 @@
 // the directions the shape does not allow are dimmed, its own is selected,
 // and choosing another turns the shape.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
 namespace ns {
 class Cell;
-class Matrix;
 } // namespace ns
 class ZNROrientatedShape;
 
@@ -35,8 +36,7 @@ class QVOrientationInspector : public QVInspector {
     // The matrix's action: turns the shape to the selected cell's direction.
     void setOrientation(ns::Object* sender);
 
-    ns::Matrix* orientationMatrix() const { return orientationMatrix_.get(); }
-    void setOrientationMatrix(ns::Matrix* matrix);
+    NS_OUTLET(ns::Matrix, orientationMatrix, setOrientationMatrix)
 
     // The picture and the words of a direction.
     static std::string imageNameOfOrientation(int orientation);

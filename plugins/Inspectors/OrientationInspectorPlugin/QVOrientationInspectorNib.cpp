@@ -24,13 +24,7 @@ void buildOrientationPane(NibBuilder& nib) {
     prototype->setImageDimsWhenDisabled(true);
     // The shape's direction stays lit.
     prototype->setShowsStateBy(ChangeBackgroundCellMask);
-    matrix->setPrototype(prototype.get());
-    matrix->setMode(RadioModeMatrix);
-    matrix->setAllowsEmptySelection(true);
-    matrix->setCellSize({34, 34});
-    matrix->setIntercellSpacing({3, 3});
-    matrix->renewRows(3, 3);
-    matrix->sizeToCells();
+    QVSetUpRadioMatrix(matrix.get(), prototype.get(), {34, 34}, {3, 3}, 3, 3, true);
     // The centre is no direction: a tag no code has, so that finding the
     // cell of "right" (0) never finds it.
     matrix->cellAtRow(1, 1)->setTag(-1);

@@ -56,26 +56,21 @@ void QVPageInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
     if (widthField_) widthField_->setEnabled(false);
     if (heightField_) heightField_->setEnabled(false);
-    auto connect = [this](Control* control, SEL action) {
-        if (!control) return;
-        control->setTarget(this);
-        control->setAction(action);
-    };
-    connect(backgroundColourWell_.get(), NS_ACTION(QVPageInspector::setBackgroundColour).selector());
-    connect(orientationMatrix_.get(), NS_ACTION(QVPageInspector::setOrientation).selector());
-    connect(pageForcePopUp_.get(), NS_ACTION(QVPageInspector::setPageForceType).selector());
-    connect(pageSelectField_.get(), NS_ACTION(QVPageInspector::selectPageNumber).selector());
-    connect(pageSelectPrevCell_.get(), NS_ACTION(QVPageInspector::selectPreviousPage).selector());
-    connect(pageSelectNextCell_.get(), NS_ACTION(QVPageInspector::selectNextPage).selector());
-    connect(pageSelectFirstCell_.get(), NS_ACTION(QVPageInspector::selectFirstPage).selector());
-    connect(pageSelectLastCell_.get(), NS_ACTION(QVPageInspector::selectLastPage).selector());
+    setTargetAction(backgroundColourWell_.get(), this, NS_ACTION(QVPageInspector::setBackgroundColour));
+    setTargetAction(orientationMatrix_.get(), this, NS_ACTION(QVPageInspector::setOrientation));
+    setTargetAction(pageForcePopUp_.get(), this, NS_ACTION(QVPageInspector::setPageForceType));
+    setTargetAction(pageSelectField_.get(), this, NS_ACTION(QVPageInspector::selectPageNumber));
+    setTargetAction(pageSelectPrevCell_.get(), this, NS_ACTION(QVPageInspector::selectPreviousPage));
+    setTargetAction(pageSelectNextCell_.get(), this, NS_ACTION(QVPageInspector::selectNextPage));
+    setTargetAction(pageSelectFirstCell_.get(), this, NS_ACTION(QVPageInspector::selectFirstPage));
+    setTargetAction(pageSelectLastCell_.get(), this, NS_ACTION(QVPageInspector::selectLastPage));
     const std::pair<TextField*, SEL> margins[] = {
         {topMarginField_.get(), NS_ACTION(QVPageInspector::setTopMargin).selector()},
         {bottomMarginField_.get(), NS_ACTION(QVPageInspector::setBottomMargin).selector()},
         {leftMarginField_.get(), NS_ACTION(QVPageInspector::setLeftMargin).selector()},
         {rightMarginField_.get(), NS_ACTION(QVPageInspector::setRightMargin).selector()}};
     for (const auto& [field, action] : margins) {
-        connect(field, action);
+        setTargetAction(field, this, action);
         if (field) field->setDelegate(this);
     }
     if (orientationMatrix_) orientationMatrix_->deselectAllCells();
@@ -244,19 +239,3 @@ void QVPageInspector::selectPreviousPage(Object*) {
     navigate(&ZNRDocument::selectPreviousPage, "select previous page");
 }
 void QVPageInspector::selectNextPage(Object*) { navigate(&ZNRDocument::selectNextPage, "select next page"); }
-
-void QVPageInspector::setPageSelectField(TextField* field) { pageSelectField_ = Ref<TextField>(field); }
-void QVPageInspector::setPageSelectPrevCell(Button* button) { pageSelectPrevCell_ = Ref<Button>(button); }
-void QVPageInspector::setPageSelectNextCell(Button* button) { pageSelectNextCell_ = Ref<Button>(button); }
-void QVPageInspector::setPageSelectFirstCell(Button* button) { pageSelectFirstCell_ = Ref<Button>(button); }
-void QVPageInspector::setPageSelectLastCell(Button* button) { pageSelectLastCell_ = Ref<Button>(button); }
-void QVPageInspector::setPaperNameField(TextField* field) { paperNameField_ = Ref<TextField>(field); }
-void QVPageInspector::setWidthField(TextField* field) { widthField_ = Ref<TextField>(field); }
-void QVPageInspector::setHeightField(TextField* field) { heightField_ = Ref<TextField>(field); }
-void QVPageInspector::setBackgroundColourWell(ColorWell* well) { backgroundColourWell_ = Ref<ColorWell>(well); }
-void QVPageInspector::setOrientationMatrix(Matrix* matrix) { orientationMatrix_ = Ref<Matrix>(matrix); }
-void QVPageInspector::setTopMarginField(TextField* field) { topMarginField_ = Ref<TextField>(field); }
-void QVPageInspector::setBottomMarginField(TextField* field) { bottomMarginField_ = Ref<TextField>(field); }
-void QVPageInspector::setLeftMarginField(TextField* field) { leftMarginField_ = Ref<TextField>(field); }
-void QVPageInspector::setRightMarginField(TextField* field) { rightMarginField_ = Ref<TextField>(field); }
-void QVPageInspector::setPageForcePopUp(PopUpButton* popUp) { pageForcePopUp_ = Ref<PopUpButton>(popUp); }

@@ -4,14 +4,12 @@
 // field that move the document's page selection. Every edit goes through
 // the engine, which records the undo step; the pane names it.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-
-namespace ns {
-class Button;
-class ColorWell;
-class Matrix;
-class PopUpButton;
-class TextField;
-} // namespace ns
+#include "appkit/Button.h"
+#include "appkit/ColorWell.h"
+#include "appkit/Matrix.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class QVPageInspector : public QVInspector {
     NS_OBJECT(QVPageInspector, QVInspector)
@@ -40,36 +38,21 @@ class QVPageInspector : public QVInspector {
     void selectFirstPage(ns::Object* sender);
     void selectLastPage(ns::Object* sender);
 
-    ns::TextField* pageSelectField() const { return pageSelectField_.get(); }
-    void setPageSelectField(ns::TextField* field);
-    ns::Button* pageSelectPrevCell() const { return pageSelectPrevCell_.get(); }
-    void setPageSelectPrevCell(ns::Button* button);
-    ns::Button* pageSelectNextCell() const { return pageSelectNextCell_.get(); }
-    void setPageSelectNextCell(ns::Button* button);
-    ns::Button* pageSelectFirstCell() const { return pageSelectFirstCell_.get(); }
-    void setPageSelectFirstCell(ns::Button* button);
-    ns::Button* pageSelectLastCell() const { return pageSelectLastCell_.get(); }
-    void setPageSelectLastCell(ns::Button* button);
-    ns::TextField* paperNameField() const { return paperNameField_.get(); }
-    void setPaperNameField(ns::TextField* field);
-    ns::TextField* widthField() const { return widthField_.get(); }
-    void setWidthField(ns::TextField* field);
-    ns::TextField* heightField() const { return heightField_.get(); }
-    void setHeightField(ns::TextField* field);
-    ns::ColorWell* backgroundColourWell() const { return backgroundColourWell_.get(); }
-    void setBackgroundColourWell(ns::ColorWell* well);
-    ns::Matrix* orientationMatrix() const { return orientationMatrix_.get(); }
-    void setOrientationMatrix(ns::Matrix* matrix);
-    ns::TextField* topMarginField() const { return topMarginField_.get(); }
-    void setTopMarginField(ns::TextField* field);
-    ns::TextField* bottomMarginField() const { return bottomMarginField_.get(); }
-    void setBottomMarginField(ns::TextField* field);
-    ns::TextField* leftMarginField() const { return leftMarginField_.get(); }
-    void setLeftMarginField(ns::TextField* field);
-    ns::TextField* rightMarginField() const { return rightMarginField_.get(); }
-    void setRightMarginField(ns::TextField* field);
-    ns::PopUpButton* pageForcePopUp() const { return pageForcePopUp_.get(); }
-    void setPageForcePopUp(ns::PopUpButton* popUp);
+    NS_OUTLET(ns::TextField, pageSelectField, setPageSelectField)
+    NS_OUTLET(ns::Button, pageSelectPrevCell, setPageSelectPrevCell)
+    NS_OUTLET(ns::Button, pageSelectNextCell, setPageSelectNextCell)
+    NS_OUTLET(ns::Button, pageSelectFirstCell, setPageSelectFirstCell)
+    NS_OUTLET(ns::Button, pageSelectLastCell, setPageSelectLastCell)
+    NS_OUTLET(ns::TextField, paperNameField, setPaperNameField)
+    NS_OUTLET(ns::TextField, widthField, setWidthField)
+    NS_OUTLET(ns::TextField, heightField, setHeightField)
+    NS_OUTLET(ns::ColorWell, backgroundColourWell, setBackgroundColourWell)
+    NS_OUTLET(ns::Matrix, orientationMatrix, setOrientationMatrix)
+    NS_OUTLET(ns::TextField, topMarginField, setTopMarginField)
+    NS_OUTLET(ns::TextField, bottomMarginField, setBottomMarginField)
+    NS_OUTLET(ns::TextField, leftMarginField, setLeftMarginField)
+    NS_OUTLET(ns::TextField, rightMarginField, setRightMarginField)
+    NS_OUTLET(ns::PopUpButton, pageForcePopUp, setPageForcePopUp)
 
 protected:
     QVPageInspector();

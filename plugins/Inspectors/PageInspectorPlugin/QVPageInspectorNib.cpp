@@ -31,13 +31,7 @@ Ref<Matrix> pageOrientationMatrix(Point origin) {
     prototype->setButtonType(RadioButton);
     // The small control font keeps "Landscape" whole beside the labels.
     prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
-    matrix->setPrototype(prototype.get());
-    matrix->setMode(RadioModeMatrix);
-    matrix->setAllowsEmptySelection(true);
-    matrix->setCellSize(cellSize);
-    matrix->setIntercellSpacing({0, 0});
-    matrix->renewRows(1, 2);
-    matrix->sizeToCells();
+    QVSetUpRadioMatrix(matrix.get(), prototype.get(), cellSize, {0, 0}, 1, 2, true);
     const std::pair<ZNRPageOrientation, const char*> cells[] = {{ZNRPageOrientation::Portrait, "Portrait"},
                                                                 {ZNRPageOrientation::Landscape, "Landscape"}};
     long column = 0;

@@ -91,8 +91,7 @@ void QVPositionInspector::awakeFromNib() {
             cell->setTitleCellBezeled(true);
             cell->setClockwise(false);
         }
-        rotationSlider_->setTarget(this);
-        rotationSlider_->setAction(NS_ACTION(QVPositionInspector::setRotation).selector());
+        setTargetAction(rotationSlider_.get(), this, NS_ACTION(QVPositionInspector::setRotation));
     }
     const std::pair<Button*, SEL> buttons[] = {
         {sendToBackButton_.get(), NS_ACTION(QVPositionInspector::sendToBack).selector()},
@@ -304,17 +303,3 @@ void QVPositionInspector::sendToBack(Object*) { restack(&ZNRLayer::sendGraphicsT
 void QVPositionInspector::sendBackward(Object*) { restack(&ZNRLayer::sendGraphicsBackward, "send %@ backwards"); }
 void QVPositionInspector::bringForward(Object*) { restack(&ZNRLayer::bringGraphicsForward, "bring %@ forwards"); }
 void QVPositionInspector::bringToFront(Object*) { restack(&ZNRLayer::bringGraphicsToFront, "bring %@ to front"); }
-
-void QVPositionInspector::setOriginXField(TextField* field) { originXField_ = Ref<TextField>(field); }
-void QVPositionInspector::setOriginYField(TextField* field) { originYField_ = Ref<TextField>(field); }
-void QVPositionInspector::setWidthPrompt(TextField* field) { widthPrompt_ = Ref<TextField>(field); }
-void QVPositionInspector::setHeightPrompt(TextField* field) { heightPrompt_ = Ref<TextField>(field); }
-void QVPositionInspector::setWidthField(TextField* field) { widthField_ = Ref<TextField>(field); }
-void QVPositionInspector::setHeightField(TextField* field) { heightField_ = Ref<TextField>(field); }
-void QVPositionInspector::setRotationSlider(KLTCircularSlider* slider) {
-    rotationSlider_ = Ref<KLTCircularSlider>(slider);
-}
-void QVPositionInspector::setSendToBackButton(Button* button) { sendToBackButton_ = Ref<Button>(button); }
-void QVPositionInspector::setSendBackwardButton(Button* button) { sendBackwardButton_ = Ref<Button>(button); }
-void QVPositionInspector::setBringForwardButton(Button* button) { bringForwardButton_ = Ref<Button>(button); }
-void QVPositionInspector::setBringToFrontButton(Button* button) { bringToFrontButton_ = Ref<Button>(button); }

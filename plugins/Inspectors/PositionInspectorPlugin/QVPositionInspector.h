@@ -3,13 +3,11 @@
 // length), its rotation on a dial, and its place in its container's stack.
 // Every edit goes through the engine, which records the undo step; the pane
 // names it.
+#include "QVKApplication/controls/KLTCircularSlider.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-
-namespace ns {
-class Button;
-class TextField;
-} // namespace ns
-class KLTCircularSlider;
+#include "appkit/Button.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class QVPositionInspector : public QVInspector {
     NS_OBJECT(QVPositionInspector, QVInspector)
@@ -38,28 +36,17 @@ class QVPositionInspector : public QVInspector {
     void bringForward(ns::Object* sender);
     void bringToFront(ns::Object* sender);
 
-    ns::TextField* originXField() const { return originXField_.get(); }
-    void setOriginXField(ns::TextField* field);
-    ns::TextField* originYField() const { return originYField_.get(); }
-    void setOriginYField(ns::TextField* field);
-    ns::TextField* widthPrompt() const { return widthPrompt_.get(); }
-    void setWidthPrompt(ns::TextField* field);
-    ns::TextField* heightPrompt() const { return heightPrompt_.get(); }
-    void setHeightPrompt(ns::TextField* field);
-    ns::TextField* widthField() const { return widthField_.get(); }
-    void setWidthField(ns::TextField* field);
-    ns::TextField* heightField() const { return heightField_.get(); }
-    void setHeightField(ns::TextField* field);
-    KLTCircularSlider* rotationSlider() const { return rotationSlider_.get(); }
-    void setRotationSlider(KLTCircularSlider* slider);
-    ns::Button* sendToBackButton() const { return sendToBackButton_.get(); }
-    void setSendToBackButton(ns::Button* button);
-    ns::Button* sendBackwardButton() const { return sendBackwardButton_.get(); }
-    void setSendBackwardButton(ns::Button* button);
-    ns::Button* bringForwardButton() const { return bringForwardButton_.get(); }
-    void setBringForwardButton(ns::Button* button);
-    ns::Button* bringToFrontButton() const { return bringToFrontButton_.get(); }
-    void setBringToFrontButton(ns::Button* button);
+    NS_OUTLET(ns::TextField, originXField, setOriginXField)
+    NS_OUTLET(ns::TextField, originYField, setOriginYField)
+    NS_OUTLET(ns::TextField, widthPrompt, setWidthPrompt)
+    NS_OUTLET(ns::TextField, heightPrompt, setHeightPrompt)
+    NS_OUTLET(ns::TextField, widthField, setWidthField)
+    NS_OUTLET(ns::TextField, heightField, setHeightField)
+    NS_OUTLET(KLTCircularSlider, rotationSlider, setRotationSlider)
+    NS_OUTLET(ns::Button, sendToBackButton, setSendToBackButton)
+    NS_OUTLET(ns::Button, sendBackwardButton, setSendBackwardButton)
+    NS_OUTLET(ns::Button, bringForwardButton, setBringForwardButton)
+    NS_OUTLET(ns::Button, bringToFrontButton, setBringToFrontButton)
 
 protected:
     QVPositionInspector();

@@ -52,10 +52,7 @@ void QVRectangleInspector::awakeFromNib() {
     textBoundsDescriptions_ = meta->textBoundsModeDescriptions();
     cornerTypeDescriptions_ = meta->cornerTypeDescriptions();
     QVInspector::awakeFromNib();
-    if (radiusSlider_) {
-        radiusSlider_->setTarget(this);
-        radiusSlider_->setAction(NS_ACTION(QVRectangleInspector::setCornerRadius).selector());
-    }
+    setTargetAction(radiusSlider_.get(), this, NS_ACTION(QVRectangleInspector::setCornerRadius));
     for (TextField* field : {radiusMinField_.get(), radiusMaxField_.get()})
         if (field) field->setEditable(false);
     if (radiusCurField_) {
@@ -63,10 +60,7 @@ void QVRectangleInspector::awakeFromNib() {
         radiusCurField_->setDelegate(this);
         radiusCurField_->setAction(NS_ACTION(QVRectangleInspector::setCornerRadiusFromField).selector());
     }
-    if (radiusMaxSwitch_) {
-        radiusMaxSwitch_->setTarget(this);
-        radiusMaxSwitch_->setAction(NS_ACTION(QVRectangleInspector::setHasMaxCornerRadius).selector());
-    }
+    setTargetAction(radiusMaxSwitch_.get(), this, NS_ACTION(QVRectangleInspector::setHasMaxCornerRadius));
     auto configure = [this](Matrix* matrix, SEL action, const std::vector<std::string>& tips, long count) {
         if (!matrix) return;
         matrix->setTarget(this);
@@ -198,11 +192,3 @@ void QVRectangleInspector::setCornerType(Object* sender) {
     nameAction(r, "set %@ corner type");
     ok(this);
 }
-
-void QVRectangleInspector::setRadiusSlider(Slider* slider) { radiusSlider_ = Ref<Slider>(slider); }
-void QVRectangleInspector::setRadiusMinField(TextField* field) { radiusMinField_ = Ref<TextField>(field); }
-void QVRectangleInspector::setRadiusMaxField(TextField* field) { radiusMaxField_ = Ref<TextField>(field); }
-void QVRectangleInspector::setRadiusCurField(TextField* field) { radiusCurField_ = Ref<TextField>(field); }
-void QVRectangleInspector::setRadiusMaxSwitch(Button* button) { radiusMaxSwitch_ = Ref<Button>(button); }
-void QVRectangleInspector::setTextBoundsMatrix(Matrix* matrix) { textBoundsMatrix_ = Ref<Matrix>(matrix); }
-void QVRectangleInspector::setCornerTypeMatrix(Matrix* matrix) { cornerTypeMatrix_ = Ref<Matrix>(matrix); }

@@ -3,16 +3,15 @@
 // and field, or always the maximum), the shape of its corners and how its
 // text keeps clear of them.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Button.h"
+#include "appkit/Matrix.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <vector>
 
-namespace ns {
-class Button;
-class Matrix;
-class Slider;
-class TextField;
-} // namespace ns
 class ZNRRectangle;
 
 class QVRectangleInspector : public QVInspector {
@@ -41,20 +40,13 @@ class QVRectangleInspector : public QVInspector {
     void setTextBoundsMode(ns::Object* sender);
     void setCornerType(ns::Object* sender);
 
-    ns::Slider* radiusSlider() const { return radiusSlider_.get(); }
-    void setRadiusSlider(ns::Slider* slider);
-    ns::TextField* radiusMinField() const { return radiusMinField_.get(); }
-    void setRadiusMinField(ns::TextField* field);
-    ns::TextField* radiusMaxField() const { return radiusMaxField_.get(); }
-    void setRadiusMaxField(ns::TextField* field);
-    ns::TextField* radiusCurField() const { return radiusCurField_.get(); }
-    void setRadiusCurField(ns::TextField* field);
-    ns::Button* radiusMaxSwitch() const { return radiusMaxSwitch_.get(); }
-    void setRadiusMaxSwitch(ns::Button* button);
-    ns::Matrix* textBoundsMatrix() const { return textBoundsMatrix_.get(); }
-    void setTextBoundsMatrix(ns::Matrix* matrix);
-    ns::Matrix* cornerTypeMatrix() const { return cornerTypeMatrix_.get(); }
-    void setCornerTypeMatrix(ns::Matrix* matrix);
+    NS_OUTLET(ns::Slider, radiusSlider, setRadiusSlider)
+    NS_OUTLET(ns::TextField, radiusMinField, setRadiusMinField)
+    NS_OUTLET(ns::TextField, radiusMaxField, setRadiusMaxField)
+    NS_OUTLET(ns::TextField, radiusCurField, setRadiusCurField)
+    NS_OUTLET(ns::Button, radiusMaxSwitch, setRadiusMaxSwitch)
+    NS_OUTLET(ns::Matrix, textBoundsMatrix, setTextBoundsMatrix)
+    NS_OUTLET(ns::Matrix, cornerTypeMatrix, setCornerTypeMatrix)
 
 protected:
     QVRectangleInspector();

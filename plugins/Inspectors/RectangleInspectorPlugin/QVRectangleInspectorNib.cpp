@@ -27,13 +27,7 @@ Ref<Matrix> rectangleChoiceRow(Point origin, Size cellSize, std::initializer_lis
     Ref<ButtonCell> prototype = QVChoiceButtonCell::choiceCell("");
     // The small control font keeps four titles whole across the pane.
     prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
-    row->setPrototype(prototype.get());
-    row->setMode(RadioModeMatrix);
-    row->setAllowsEmptySelection(true);
-    row->setCellSize(cellSize);
-    row->setIntercellSpacing({2, 0});
-    row->renewRows(1, long(titles.size()));
-    row->sizeToCells();
+    QVSetUpRadioMatrix(row.get(), prototype.get(), cellSize, {2, 0}, 1, long(titles.size()), true);
     long tag = 0;
     for (const char* title : titles) {
         if (auto* cell = dynamicCast<ButtonCell>(row->cellAtRow(0, tag))) {

@@ -136,15 +136,11 @@ void QVReportGroupBindingInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
     reportGroups_.clear();
     if (reportGroupPopUp_) {
-        reportGroupPopUp_->setTarget(this);
-        reportGroupPopUp_->setAction(NS_ACTION(QVReportGroupBindingInspector::selectReportGroupFromPopUp).selector());
+        setTargetAction(reportGroupPopUp_.get(), this, NS_ACTION(QVReportGroupBindingInspector::selectReportGroupFromPopUp));
         reportGroupPopUp_->setPullsDown(false);
         reportGroupPopUp_->setAutoenablesItems(false);
     }
-    if (iterateByGroupSwitch_) {
-        iterateByGroupSwitch_->setTarget(this);
-        iterateByGroupSwitch_->setAction(NS_ACTION(QVReportGroupBindingInspector::iterateByGroup).selector());
-    }
+    setTargetAction(iterateByGroupSwitch_.get(), this, NS_ACTION(QVReportGroupBindingInspector::iterateByGroup));
     if (splitView_) splitView_->setDelegate(this);
     for (Class* cls : {QVReportGroupGroupItemEditor::classObject(), QVReportGroupBreakItemEditor::classObject(),
                        QVReportGroupTotalItemEditor::classObject()})
@@ -286,13 +282,4 @@ void QVReportGroupBindingInspector::didDetach() {
     reportGroups_.clear();
     if (reportGroupPopUp_) reportGroupPopUp_->removeAllItems();
     QVInspector::didDetach();
-}
-
-void QVReportGroupBindingInspector::setSplitView(SplitView* view) { splitView_ = Ref<SplitView>(view); }
-void QVReportGroupBindingInspector::setView(View* view) { view_ = Ref<View>(view); }
-void QVReportGroupBindingInspector::setReportGroupPopUp(PopUpButton* popUp) {
-    reportGroupPopUp_ = Ref<PopUpButton>(popUp);
-}
-void QVReportGroupBindingInspector::setIterateByGroupSwitch(Button* button) {
-    iterateByGroupSwitch_ = Ref<Button>(button);
 }

@@ -11,16 +11,17 @@
 // since, is edited nowhere here. While another pane is shown the inspector
 // keeps no report group.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Button.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/SplitView.h"
+#include "appkit/View.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 #include <vector>
 
 namespace ns {
 class Box;
-class Button;
-class PopUpButton;
-class SplitView;
-class View;
 } // namespace ns
 class QVReportGroupEditor;
 class ZNRBaseReportGroup;
@@ -76,14 +77,10 @@ class QVReportGroupBindingInspector : public QVInspector {
     const std::vector<ns::Ref<ZNRBaseReportGroup>>& reportGroups() const { return reportGroups_; }
 
     // ---- Outlets of the nib.
-    ns::SplitView* splitView() const { return splitView_.get(); }
-    void setSplitView(ns::SplitView* view);
-    ns::View* view() const { return view_.get(); }
-    void setView(ns::View* view);
-    ns::PopUpButton* reportGroupPopUp() const { return reportGroupPopUp_.get(); }
-    void setReportGroupPopUp(ns::PopUpButton* popUp);
-    ns::Button* iterateByGroupSwitch() const { return iterateByGroupSwitch_.get(); }
-    void setIterateByGroupSwitch(ns::Button* button);
+    NS_OUTLET(ns::SplitView, splitView, setSplitView)
+    NS_OUTLET(ns::View, view, setView)
+    NS_OUTLET(ns::PopUpButton, reportGroupPopUp, setReportGroupPopUp)
+    NS_OUTLET(ns::Button, iterateByGroupSwitch, setIterateByGroupSwitch)
 
 protected:
     QVReportGroupBindingInspector();

@@ -107,8 +107,7 @@ void QVImageResourceEditor::awakeFromNib() {
     if (browser_) {
         browser_->setCellClass(QVImageResourceBrowserCell::classObject());
         browser_->setDelegate(this);
-        browser_->setTarget(this);
-        browser_->setAction(NS_ACTION(QVImageResourceEditor::selectFromBrowser).selector());
+        setTargetAction(browser_.get(), this, NS_ACTION(QVImageResourceEditor::selectFromBrowser));
         browser_->setDoubleAction(NS_ACTION(QVImageResourceEditor::locateResourceInDocument).selector());
     }
     for (TextField* field : {widthField_.get(), heightField_.get(), fileSizeField_.get()})
@@ -118,8 +117,7 @@ void QVImageResourceEditor::awakeFromNib() {
         }
     if (sampleImageView_) {
         sampleImageView_->setEditable(false);
-        sampleImageView_->setTarget(this);
-        sampleImageView_->setAction(NS_ACTION(QVImageResourceEditor::imageViewAction).selector());
+        setTargetAction(sampleImageView_.get(), this, NS_ACTION(QVImageResourceEditor::imageViewAction));
         sampleImageView_->setClickAction(NS_ACTION(QVImageResourceEditor::imageViewClicked).selector());
     }
 }

@@ -19,6 +19,7 @@
 #include "appkit/TextField.h"
 
 #include "appkit/Command.h"
+#include "foundation/runtime/Outlet.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,18 +99,12 @@ class QVImageResourceEditor : public QVResourceEditor {
     bool validateMakeLocalForAll(ns::MenuItem* item);
 
     // Nib outlets.
-    ns::Browser* browser() const { return browser_.get(); }
-    void setBrowser(ns::Browser* browser) { browser_ = ns::Ref<ns::Browser>(browser); }
-    ns::TextField* widthField() const { return widthField_.get(); }
-    void setWidthField(ns::TextField* field) { widthField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* heightField() const { return heightField_.get(); }
-    void setHeightField(ns::TextField* field) { heightField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* usageCountField() const { return usageCountField_.get(); }
-    void setUsageCountField(ns::TextField* field) { usageCountField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* fileSizeField() const { return fileSizeField_.get(); }
-    void setFileSizeField(ns::TextField* field) { fileSizeField_ = ns::Ref<ns::TextField>(field); }
-    QVImageResourceView* sampleImageView() const { return sampleImageView_.get(); }
-    void setSampleImageView(QVImageResourceView* view) { sampleImageView_ = ns::Ref<QVImageResourceView>(view); }
+    NS_OUTLET(ns::Browser, browser, setBrowser)
+    NS_OUTLET(ns::TextField, widthField, setWidthField)
+    NS_OUTLET(ns::TextField, heightField, setHeightField)
+    NS_OUTLET(ns::TextField, usageCountField, setUsageCountField)
+    NS_OUTLET(ns::TextField, fileSizeField, setFileSizeField)
+    NS_OUTLET(QVImageResourceView, sampleImageView, setSampleImageView)
 
 protected:
     QVImageResourceEditor();

@@ -74,10 +74,7 @@ void QVResourceInspector::awakeFromNib() {
         addEditor(editor.get());
         configurePopUpForResourceEditor(editor.get());
     }
-    if (popUp_) {
-        popUp_->setTarget(this);
-        popUp_->setAction(NS_ACTION(QVResourceInspector::chooseResourceEditor).selector());
-    }
+    setTargetAction(popUp_.get(), this, NS_ACTION(QVResourceInspector::chooseResourceEditor));
     for (const auto& editor : made)
         if (editor->isa() == QVImageResourceEditor::classObject()) {
             setEditor(editor.get());

@@ -10,6 +10,7 @@
 #include "appkit/PopUpButton.h"
 #include "appkit/PopUpButtonCell.h"
 #include "foundation/runloop/Notification.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <vector>
 
@@ -38,12 +39,9 @@ class QVResourceInspector : public QVInspectorWithEditors {
     void actionPullDownWillPopUp(ns::Notification* notification);
     void configurePopUpForResourceEditor(QVResourceEditor* editor);
 
-    ns::Box* mainBox() const { return mainBox_.get(); }
-    void setMainBox(ns::Box* box) { mainBox_ = ns::Ref<ns::Box>(box); }
-    ns::PopUpButton* popUp() const { return popUp_.get(); }
-    void setPopUp(ns::PopUpButton* popUp) { popUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::PopUpButton* actionPullDown() const { return actionPullDown_.get(); }
-    void setActionPullDown(ns::PopUpButton* pullDown) { actionPullDown_ = ns::Ref<ns::PopUpButton>(pullDown); }
+    NS_OUTLET(ns::Box, mainBox, setMainBox)
+    NS_OUTLET(ns::PopUpButton, popUp, setPopUp)
+    NS_OUTLET(ns::PopUpButton, actionPullDown, setActionPullDown)
 
 protected:
     QVResourceInspector();

@@ -231,16 +231,3 @@ void QVShowmereInspector::setPageNumber(Object* sender) {
     }
     nameUndoAction("set start page number");
 }
-
-void QVShowmereInspector::setNextPageButton(Button* button) { nextPageButton_ = Ref<Button>(button); }
-void QVShowmereInspector::setPreviousPageButton(Button* button) { previousPageButton_ = Ref<Button>(button); }
-void QVShowmereInspector::setStartPresentationButton(Button* button) { startPresentationButton_ = Ref<Button>(button); }
-void QVShowmereInspector::setStopPresentationButton(Button* button) { stopPresentationButton_ = Ref<Button>(button); }
-void QVShowmereInspector::setUseTimerTickBox(Button* button) { useTimerTickBox_ = Ref<Button>(button); }
-void QVShowmereInspector::setSmallWindowTickBox(Button* button) { smallWindowTickBox_ = Ref<Button>(button); }
-void QVShowmereInspector::setTimerAdjustmentSlider(Slider* slider) { timerAdjustmentSlider_ = Ref<Slider>(slider); }
-void QVShowmereInspector::setTimerAdjustmentTextField(TextField* field) { timerAdjustmentTextField_ = Ref<TextField>(field); }
-void QVShowmereInspector::setLoopTickBox(Button* button) { loopTickBox_ = Ref<Button>(button); }
-void QVShowmereInspector::setOnScreenHintsTickBox(Button* button) { onScreenHintsTickBox_ = Ref<Button>(button); }
-void QVShowmereInspector::setBackgroundColorWell(ColorWell* well) { backgroundColorWell_ = Ref<ColorWell>(well); }
-void QVShowmereInspector::setPageCounterTextField(TextField* field) { pageCounterTextField_ = Ref<TextField>(field); }

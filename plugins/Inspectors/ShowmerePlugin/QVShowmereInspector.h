@@ -4,15 +4,14 @@
 // small-window and hints choices, and the buttons that start, page and stop
 // a presentation.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "appkit/Button.h"
+#include "appkit/ColorWell.h"
+#include "appkit/Slider.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
-namespace ns {
-class Button;
-class ColorWell;
-class Slider;
-class TextField;
-} // namespace ns
 class ZNRVXPresentationManager;
 
 class QVShowmereInspector : public QVInspector {
@@ -49,30 +48,18 @@ class QVShowmereInspector : public QVInspector {
     void setPageNumber(ns::Object* sender);
 
     // Outlets.
-    ns::Button* nextPageButton() const { return nextPageButton_.get(); }
-    void setNextPageButton(ns::Button* button);
-    ns::Button* previousPageButton() const { return previousPageButton_.get(); }
-    void setPreviousPageButton(ns::Button* button);
-    ns::Button* startPresentationButton() const { return startPresentationButton_.get(); }
-    void setStartPresentationButton(ns::Button* button);
-    ns::Button* stopPresentationButton() const { return stopPresentationButton_.get(); }
-    void setStopPresentationButton(ns::Button* button);
-    ns::Button* useTimerTickBox() const { return useTimerTickBox_.get(); }
-    void setUseTimerTickBox(ns::Button* button);
-    ns::Button* smallWindowTickBox() const { return smallWindowTickBox_.get(); }
-    void setSmallWindowTickBox(ns::Button* button);
-    ns::Slider* timerAdjustmentSlider() const { return timerAdjustmentSlider_.get(); }
-    void setTimerAdjustmentSlider(ns::Slider* slider);
-    ns::TextField* timerAdjustmentTextField() const { return timerAdjustmentTextField_.get(); }
-    void setTimerAdjustmentTextField(ns::TextField* field);
-    ns::Button* loopTickBox() const { return loopTickBox_.get(); }
-    void setLoopTickBox(ns::Button* button);
-    ns::Button* onScreenHintsTickBox() const { return onScreenHintsTickBox_.get(); }
-    void setOnScreenHintsTickBox(ns::Button* button);
-    ns::ColorWell* backgroundColorWell() const { return backgroundColorWell_.get(); }
-    void setBackgroundColorWell(ns::ColorWell* well);
-    ns::TextField* pageCounterTextField() const { return pageCounterTextField_.get(); }
-    void setPageCounterTextField(ns::TextField* field);
+    NS_OUTLET(ns::Button, nextPageButton, setNextPageButton)
+    NS_OUTLET(ns::Button, previousPageButton, setPreviousPageButton)
+    NS_OUTLET(ns::Button, startPresentationButton, setStartPresentationButton)
+    NS_OUTLET(ns::Button, stopPresentationButton, setStopPresentationButton)
+    NS_OUTLET(ns::Button, useTimerTickBox, setUseTimerTickBox)
+    NS_OUTLET(ns::Button, smallWindowTickBox, setSmallWindowTickBox)
+    NS_OUTLET(ns::Slider, timerAdjustmentSlider, setTimerAdjustmentSlider)
+    NS_OUTLET(ns::TextField, timerAdjustmentTextField, setTimerAdjustmentTextField)
+    NS_OUTLET(ns::Button, loopTickBox, setLoopTickBox)
+    NS_OUTLET(ns::Button, onScreenHintsTickBox, setOnScreenHintsTickBox)
+    NS_OUTLET(ns::ColorWell, backgroundColorWell, setBackgroundColorWell)
+    NS_OUTLET(ns::TextField, pageCounterTextField, setPageCounterTextField)
 
 protected:
     QVShowmereInspector();

@@ -205,14 +205,8 @@ void QVTableColumnInspector::awakeFromNib() {
         widthField_->setDelegate(this);
         widthField_->setAction(NS_ACTION(QVTableColumnInspector::setColumnWidth).selector());
     }
-    if (autoSizingSwitch_) {
-        autoSizingSwitch_->setTarget(this);
-        autoSizingSwitch_->setAction(NS_ACTION(QVTableColumnInspector::setAutoSizing).selector());
-    }
-    if (dontRepeatSameValueSwitch_) {
-        dontRepeatSameValueSwitch_->setTarget(this);
-        dontRepeatSameValueSwitch_->setAction(NS_ACTION(QVTableColumnInspector::setRepeatSameValue).selector());
-    }
+    setTargetAction(autoSizingSwitch_.get(), this, NS_ACTION(QVTableColumnInspector::setAutoSizing));
+    setTargetAction(dontRepeatSameValueSwitch_.get(), this, NS_ACTION(QVTableColumnInspector::setRepeatSameValue));
     if (styleChooserPullDown_) {
         styleChooserPullDown_->setTarget(this);
         Menu* menu = styleChooserPullDown_->menu();
@@ -248,10 +242,7 @@ void QVTableColumnInspector::awakeFromNib() {
                                 NS_ACTION(QVTableColumnInspector::setHeaderTextPosition).selector());
     // The font views draw their own frame.
     if (headerFontView_) headerFontView_->setDelegate(this);
-    if (headerTextColourWell_) {
-        headerTextColourWell_->setTarget(this);
-        headerTextColourWell_->setAction(NS_ACTION(QVTableColumnInspector::setHeaderTextColor).selector());
-    }
+    setTargetAction(headerTextColourWell_.get(), this, NS_ACTION(QVTableColumnInspector::setHeaderTextColor));
     configureTextAlignmentMatrix(contentAlignmentMatrix_.get(),
                                  NS_ACTION(QVTableColumnInspector::setContentAlignment).selector());
     if (Cell* natural = contentAlignmentMatrix_ ? contentAlignmentMatrix_->cellWithTag(-1) : nullptr)
@@ -271,14 +262,10 @@ void QVTableColumnInspector::awakeFromNib() {
         for (long segment = 0; segment < 3; ++segment) dataCellSegmentedControl_->setSelectedSegment(segment);
         // One segment stays chosen at a time: the pane opens on the plain rows.
         dataCellSegmentedControl_->setSelectedSegment(0);
-        dataCellSegmentedControl_->setTarget(this);
-        dataCellSegmentedControl_->setAction(NS_ACTION(QVTableColumnInspector::updateDataCellBox).selector());
+        setTargetAction(dataCellSegmentedControl_.get(), this, NS_ACTION(QVTableColumnInspector::updateDataCellBox));
     }
     if (dataCellFontView_) dataCellFontView_->setDelegate(this);
-    if (dataCellTextColourWell_) {
-        dataCellTextColourWell_->setTarget(this);
-        dataCellTextColourWell_->setAction(NS_ACTION(QVTableColumnInspector::setDataCellTextColor).selector());
-    }
+    setTargetAction(dataCellTextColourWell_.get(), this, NS_ACTION(QVTableColumnInspector::setDataCellTextColor));
 }
 
 void QVTableColumnInspector::didAttach() {
@@ -844,36 +831,9 @@ std::string QVTableColumnInspector::styleEditorStringFromMeasurement(QVStyleEdit
 
 // ---- Outlets
 
-void QVTableColumnInspector::setTabView(TabView* view) { tabView_ = Ref<TabView>(view); }
-void QVTableColumnInspector::setWidthField(TextField* field) { widthField_ = Ref<TextField>(field); }
-void QVTableColumnInspector::setAutoSizingSwitch(Button* button) { autoSizingSwitch_ = Ref<Button>(button); }
-void QVTableColumnInspector::setDontRepeatSameValueSwitch(Button* button) {
-    dontRepeatSameValueSwitch_ = Ref<Button>(button);
-}
-void QVTableColumnInspector::setStyleChooserPullDown(PopUpButton* button) {
-    styleChooserPullDown_ = Ref<PopUpButton>(button);
-}
-void QVTableColumnInspector::setStyleEditorBox(Box* box) { styleEditorBox_ = Ref<Box>(box); }
-void QVTableColumnInspector::setHeaderViewTitle(TextField* field) { headerViewTitle_ = Ref<TextField>(field); }
 void QVTableColumnInspector::setHeaderFontView(KLTMultipleFontView* view) {
     headerFontView_ = Ref<KLTMultipleFontView>(view);
-}
-void QVTableColumnInspector::setHeaderTextColourWell(KLTMultipleColorWell* well) {
-    headerTextColourWell_ = Ref<KLTMultipleColorWell>(well);
-}
-void QVTableColumnInspector::setHeaderAlignmentMatrix(Matrix* matrix) { headerAlignmentMatrix_ = Ref<Matrix>(matrix); }
-void QVTableColumnInspector::setHeaderPositionMatrix(Matrix* matrix) { headerPositionMatrix_ = Ref<Matrix>(matrix); }
-void QVTableColumnInspector::setDataCellViewTitle(TextField* field) { dataCellViewTitle_ = Ref<TextField>(field); }
-void QVTableColumnInspector::setDataCellSegmentedControl(SegmentedControl* control) {
-    dataCellSegmentedControl_ = Ref<SegmentedControl>(control);
 }
 void QVTableColumnInspector::setDataCellFontView(KLTMultipleFontView* view) {
     dataCellFontView_ = Ref<KLTMultipleFontView>(view);
 }
-void QVTableColumnInspector::setDataCellTextColourWell(KLTMultipleColorWell* well) {
-    dataCellTextColourWell_ = Ref<KLTMultipleColorWell>(well);
-}
-void QVTableColumnInspector::setContentAlignmentMatrix(Matrix* matrix) {
-    contentAlignmentMatrix_ = Ref<Matrix>(matrix);
-}
-void QVTableColumnInspector::setContentPositionMatrix(Matrix* matrix) { contentPositionMatrix_ = Ref<Matrix>(matrix); }

@@ -7,31 +7,32 @@
 // rows, breaks, end of data, all) is chosen with a segmented control. While
 // a header or data cell is edited in place, font, colour and alignment follow
 // and change the field editor's text instead.
+#include "QVKApplication/controls/KLTMultipleColorWell.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
 
+#include "appkit/Box.h"
+#include "appkit/Button.h"
 #include "appkit/Color.h"
 #include "appkit/Font.h"
 
 #include "appkit/Command.h"
+#include "appkit/Matrix.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/SegmentedControl.h"
+#include "appkit/TabView.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include <string>
 #include <vector>
 
 namespace ns {
 class AttributedString;
-class Box;
-class Button;
 class Dictionary;
-class Matrix;
 class MenuItem;
 class Notification;
-class PopUpButton;
-class SegmentedControl;
-class TabView;
-class TextField;
 class TextView;
 } // namespace ns
-class KLTMultipleColorWell;
 class KLTMultipleFontView;
 class ZNRGraphicStyle;
 class ZNRTable;
@@ -117,41 +118,26 @@ class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasureme
     bool validateMenuItemRemoveBackgroundFillStyle(ns::MenuItem* item);
 
     // Outlets.
-    ns::TabView* tabView() const { return tabView_.get(); }
-    void setTabView(ns::TabView* view);
-    ns::TextField* widthField() const { return widthField_.get(); }
-    void setWidthField(ns::TextField* field);
-    ns::Button* autoSizingSwitch() const { return autoSizingSwitch_.get(); }
-    void setAutoSizingSwitch(ns::Button* button);
-    ns::Button* dontRepeatSameValueSwitch() const { return dontRepeatSameValueSwitch_.get(); }
-    void setDontRepeatSameValueSwitch(ns::Button* button);
-    ns::PopUpButton* styleChooserPullDown() const { return styleChooserPullDown_.get(); }
-    void setStyleChooserPullDown(ns::PopUpButton* button);
+    NS_OUTLET(ns::TabView, tabView, setTabView)
+    NS_OUTLET(ns::TextField, widthField, setWidthField)
+    NS_OUTLET(ns::Button, autoSizingSwitch, setAutoSizingSwitch)
+    NS_OUTLET(ns::Button, dontRepeatSameValueSwitch, setDontRepeatSameValueSwitch)
+    NS_OUTLET(ns::PopUpButton, styleChooserPullDown, setStyleChooserPullDown)
     QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
-    void setStyleEditorBox(ns::Box* box);
-    ns::TextField* headerViewTitle() const { return headerViewTitle_.get(); }
-    void setHeaderViewTitle(ns::TextField* field);
+    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
+    NS_OUTLET(ns::TextField, headerViewTitle, setHeaderViewTitle)
     KLTMultipleFontView* headerFontView() const { return headerFontView_.get(); }
     void setHeaderFontView(KLTMultipleFontView* view);
-    KLTMultipleColorWell* headerTextColourWell() const { return headerTextColourWell_.get(); }
-    void setHeaderTextColourWell(KLTMultipleColorWell* well);
-    ns::Matrix* headerAlignmentMatrix() const { return headerAlignmentMatrix_.get(); }
-    void setHeaderAlignmentMatrix(ns::Matrix* matrix);
-    ns::Matrix* headerPositionMatrix() const { return headerPositionMatrix_.get(); }
-    void setHeaderPositionMatrix(ns::Matrix* matrix);
-    ns::TextField* dataCellViewTitle() const { return dataCellViewTitle_.get(); }
-    void setDataCellViewTitle(ns::TextField* field);
-    ns::SegmentedControl* dataCellSegmentedControl() const { return dataCellSegmentedControl_.get(); }
-    void setDataCellSegmentedControl(ns::SegmentedControl* control);
+    NS_OUTLET(KLTMultipleColorWell, headerTextColourWell, setHeaderTextColourWell)
+    NS_OUTLET(ns::Matrix, headerAlignmentMatrix, setHeaderAlignmentMatrix)
+    NS_OUTLET(ns::Matrix, headerPositionMatrix, setHeaderPositionMatrix)
+    NS_OUTLET(ns::TextField, dataCellViewTitle, setDataCellViewTitle)
+    NS_OUTLET(ns::SegmentedControl, dataCellSegmentedControl, setDataCellSegmentedControl)
     KLTMultipleFontView* dataCellFontView() const { return dataCellFontView_.get(); }
     void setDataCellFontView(KLTMultipleFontView* view);
-    KLTMultipleColorWell* dataCellTextColourWell() const { return dataCellTextColourWell_.get(); }
-    void setDataCellTextColourWell(KLTMultipleColorWell* well);
-    ns::Matrix* contentAlignmentMatrix() const { return contentAlignmentMatrix_.get(); }
-    void setContentAlignmentMatrix(ns::Matrix* matrix);
-    ns::Matrix* contentPositionMatrix() const { return contentPositionMatrix_.get(); }
-    void setContentPositionMatrix(ns::Matrix* matrix);
+    NS_OUTLET(KLTMultipleColorWell, dataCellTextColourWell, setDataCellTextColourWell)
+    NS_OUTLET(ns::Matrix, contentAlignmentMatrix, setContentAlignmentMatrix)
+    NS_OUTLET(ns::Matrix, contentPositionMatrix, setContentPositionMatrix)
 
 protected:
     QVTableColumnInspector();

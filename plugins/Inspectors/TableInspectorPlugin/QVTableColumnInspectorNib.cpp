@@ -34,13 +34,7 @@ Ref<Matrix> columnChoiceRow(Point origin, Size cellSize, std::initializer_list<s
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(OnOffButton);
     prototype->setFont(Font::systemFontOfSize(Font::smallSystemFontSize()).get());
-    row->setPrototype(prototype.get());
-    row->setMode(RadioModeMatrix);
-    row->setAllowsEmptySelection(true);
-    row->setCellSize(cellSize);
-    row->setIntercellSpacing({1, 0});
-    row->renewRows(1, long(cells.size()));
-    row->sizeToCells();
+    QVSetUpRadioMatrix(row.get(), prototype.get(), cellSize, {1, 0}, 1, long(cells.size()), true);
     long column = 0;
     for (const auto& [tag, title] : cells) {
         if (auto* cell = dynamicCast<ButtonCell>(row->cellAtRow(0, column))) {

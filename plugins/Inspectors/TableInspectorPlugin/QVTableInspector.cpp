@@ -118,11 +118,7 @@ void QVTableInspector::awakeFromNib() {
         {endOfDataAlternativeSwitch_.get(),
          NS_ACTION(QVTableInspector::setDrawAlternativeOnEndOfDataAction).selector()},
         {endOfDataBottomSwitch_.get(), NS_ACTION(QVTableInspector::setMoveToBottomOnEndOfDataAction).selector()}};
-    for (const auto& [button, action] : switches) {
-        if (!button) continue;
-        button->setTarget(this);
-        button->setAction(action);
-    }
+    for (const auto& [button, action] : switches) setTargetAction(button, this, action);
 }
 
 void QVTableInspector::revert(Object* sender) {
@@ -438,24 +434,6 @@ std::string QVTableInspector::styleEditorStringFromMeasurement(QVStyleEditor*, f
     return stringFromScaledMeasurement(value);
 }
 
-void QVTableInspector::setTabView(TabView* view) { tabView_ = Ref<TabView>(view); }
-void QVTableInspector::setRemoveColumnButton(Button* button) { removeColumnButton_ = Ref<Button>(button); }
-void QVTableInspector::setAddColumnButton(Button* button) { addColumnButton_ = Ref<Button>(button); }
-void QVTableInspector::setHeaderHeightField(TextField* field) { headerHeightField_ = Ref<TextField>(field); }
-void QVTableInspector::setRowHeightField(TextField* field) { rowHeightField_ = Ref<TextField>(field); }
-void QVTableInspector::setRowSpacingField(TextField* field) { rowSpacingField_ = Ref<TextField>(field); }
-void QVTableInspector::setAlternativeRowSpacingField(TextField* field) {
-    alternativeRowSpacingField_ = Ref<TextField>(field);
-}
-void QVTableInspector::setColumnSpacingField(TextField* field) { columnSpacingField_ = Ref<TextField>(field); }
 void QVTableInspector::setStyleChooserPopUp(QVStyleChooserPopUpButton* button) {
     styleChooserPopUp_ = Ref<QVStyleChooserPopUpButton>(button);
 }
-void QVTableInspector::setStyleActionButton(Button* button) { styleActionButton_ = Ref<Button>(button); }
-void QVTableInspector::setStyleEditorBox(Box* box) { styleEditorBox_ = Ref<Box>(box); }
-void QVTableInspector::setRoundedRowFillSwitch(Button* button) { roundedRowFillSwitch_ = Ref<Button>(button); }
-void QVTableInspector::setBreakAlternativeSwitch(Button* button) { breakAlternativeSwitch_ = Ref<Button>(button); }
-void QVTableInspector::setEndOfDataAlternativeSwitch(Button* button) {
-    endOfDataAlternativeSwitch_ = Ref<Button>(button);
-}
-void QVTableInspector::setEndOfDataBottomSwitch(Button* button) { endOfDataBottomSwitch_ = Ref<Button>(button); }

@@ -7,18 +7,19 @@
 // getter, from which its setter and the table class's default are named.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "appkit/Box.h"
+#include "appkit/Button.h"
+#include "appkit/TabView.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 #include <string>
 
 namespace ns {
 class Array;
-class Box;
-class Button;
 class Dictionary;
 class MenuItem;
 class Notification;
-class TabView;
-class TextField;
 } // namespace ns
 class QVStyleChooserPopUpButton;
 class ZNRGraphicStyle;
@@ -83,37 +84,23 @@ class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementPars
     std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
 
     // Outlets.
-    ns::TabView* tabView() const { return tabView_.get(); }
-    void setTabView(ns::TabView* view);
-    ns::Button* removeColumnButton() const { return removeColumnButton_.get(); }
-    void setRemoveColumnButton(ns::Button* button);
-    ns::Button* addColumnButton() const { return addColumnButton_.get(); }
-    void setAddColumnButton(ns::Button* button);
-    ns::TextField* headerHeightField() const { return headerHeightField_.get(); }
-    void setHeaderHeightField(ns::TextField* field);
-    ns::TextField* rowHeightField() const { return rowHeightField_.get(); }
-    void setRowHeightField(ns::TextField* field);
-    ns::TextField* rowSpacingField() const { return rowSpacingField_.get(); }
-    void setRowSpacingField(ns::TextField* field);
-    ns::TextField* alternativeRowSpacingField() const { return alternativeRowSpacingField_.get(); }
-    void setAlternativeRowSpacingField(ns::TextField* field);
-    ns::TextField* columnSpacingField() const { return columnSpacingField_.get(); }
-    void setColumnSpacingField(ns::TextField* field);
+    NS_OUTLET(ns::TabView, tabView, setTabView)
+    NS_OUTLET(ns::Button, removeColumnButton, setRemoveColumnButton)
+    NS_OUTLET(ns::Button, addColumnButton, setAddColumnButton)
+    NS_OUTLET(ns::TextField, headerHeightField, setHeaderHeightField)
+    NS_OUTLET(ns::TextField, rowHeightField, setRowHeightField)
+    NS_OUTLET(ns::TextField, rowSpacingField, setRowSpacingField)
+    NS_OUTLET(ns::TextField, alternativeRowSpacingField, setAlternativeRowSpacingField)
+    NS_OUTLET(ns::TextField, columnSpacingField, setColumnSpacingField)
     QVStyleChooserPopUpButton* styleChooserPopUp() const { return styleChooserPopUp_.get(); }
     void setStyleChooserPopUp(QVStyleChooserPopUpButton* button);
-    ns::Button* styleActionButton() const { return styleActionButton_.get(); }
-    void setStyleActionButton(ns::Button* button);
+    NS_OUTLET(ns::Button, styleActionButton, setStyleActionButton)
     QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    ns::Box* styleEditorBox() const { return styleEditorBox_.get(); }
-    void setStyleEditorBox(ns::Box* box);
-    ns::Button* roundedRowFillSwitch() const { return roundedRowFillSwitch_.get(); }
-    void setRoundedRowFillSwitch(ns::Button* button);
-    ns::Button* breakAlternativeSwitch() const { return breakAlternativeSwitch_.get(); }
-    void setBreakAlternativeSwitch(ns::Button* button);
-    ns::Button* endOfDataAlternativeSwitch() const { return endOfDataAlternativeSwitch_.get(); }
-    void setEndOfDataAlternativeSwitch(ns::Button* button);
-    ns::Button* endOfDataBottomSwitch() const { return endOfDataBottomSwitch_.get(); }
-    void setEndOfDataBottomSwitch(ns::Button* button);
+    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
+    NS_OUTLET(ns::Button, roundedRowFillSwitch, setRoundedRowFillSwitch)
+    NS_OUTLET(ns::Button, breakAlternativeSwitch, setBreakAlternativeSwitch)
+    NS_OUTLET(ns::Button, endOfDataAlternativeSwitch, setEndOfDataAlternativeSwitch)
+    NS_OUTLET(ns::Button, endOfDataBottomSwitch, setEndOfDataBottomSwitch)
 
 protected:
     QVTableInspector();

@@ -51,11 +51,7 @@ void QVAttributedStringFormatterEditor::awakeFromNib() {
         {setColourSwitch_.get(), NS_ACTION(E::setSetColour).selector()},
         {stringForNilField_.get(), NS_ACTION(E::setStringForNil).selector()},
     };
-    for (const auto& [control, action] : controls) {
-        if (!control) continue;
-        control->setTarget(this);
-        control->setAction(action);
-    }
+    for (const auto& [control, action] : controls) setTargetAction(control, this, action);
     if (stringForNilField_) stringForNilField_->setDelegate(this);
 }
 

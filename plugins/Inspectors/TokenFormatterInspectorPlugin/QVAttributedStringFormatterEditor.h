@@ -6,6 +6,7 @@
 
 #include "appkit/Button.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class QVAttributedStringFormatterEditor : public QVFormatterEditor {
     NS_OBJECT(QVAttributedStringFormatterEditor, QVFormatterEditor)
@@ -19,16 +20,11 @@ class QVAttributedStringFormatterEditor : public QVFormatterEditor {
     void setSetColour(ns::Object* sender);
     void setStringForNil(ns::Object* sender);
 
-    ns::Button* setFontSwitch() const { return setFontSwitch_.get(); }
-    void setSetFontSwitch(ns::Button* button) { setFontSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::Button* limitFontSwitch() const { return limitFontSwitch_.get(); }
-    void setLimitFontSwitch(ns::Button* button) { limitFontSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::Button* scaleFontSwitch() const { return scaleFontSwitch_.get(); }
-    void setScaleFontSwitch(ns::Button* button) { scaleFontSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::Button* setColourSwitch() const { return setColourSwitch_.get(); }
-    void setSetColourSwitch(ns::Button* button) { setColourSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::TextField* stringForNilField() const { return stringForNilField_.get(); }
-    void setStringForNilField(ns::TextField* field) { stringForNilField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::Button, setFontSwitch, setSetFontSwitch)
+    NS_OUTLET(ns::Button, limitFontSwitch, setLimitFontSwitch)
+    NS_OUTLET(ns::Button, scaleFontSwitch, setScaleFontSwitch)
+    NS_OUTLET(ns::Button, setColourSwitch, setSetColourSwitch)
+    NS_OUTLET(ns::TextField, stringForNilField, setStringForNilField)
 
 protected:
     QVAttributedStringFormatterEditor();

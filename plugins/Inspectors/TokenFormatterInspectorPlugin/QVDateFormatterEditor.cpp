@@ -206,18 +206,13 @@ void QVDateFormatterEditor::awakeFromNib() {
         tableView_->setDataSource(this);
     }
     if (customFormatField_) {
-        customFormatField_->setTarget(this);
-        customFormatField_->setAction(NS_ACTION(QVDateFormatterEditor::setFormat).selector());
+        setTargetAction(customFormatField_.get(), this, NS_ACTION(QVDateFormatterEditor::setFormat));
         customFormatField_->setDelegate(this);
     }
-    if (sampleFormatRadio_) {
-        sampleFormatRadio_->setTarget(this);
-        sampleFormatRadio_->setAction(NS_ACTION(QVDateFormatterEditor::setSampleType).selector());
-    }
+    setTargetAction(sampleFormatRadio_.get(), this, NS_ACTION(QVDateFormatterEditor::setSampleType));
     if (customFormatBuilder_) {
         customFormatBuilder_->popUpCell()->setTitle(formatterBuilderTitle());
-        customFormatBuilder_->setTarget(this);
-        customFormatBuilder_->setAction(NS_ACTION(QVDateFormatterEditor::insertCustomFormatCode).selector());
+        setTargetAction(customFormatBuilder_.get(), this, NS_ACTION(QVDateFormatterEditor::insertCustomFormatCode));
         customFormatBuilder_->setAutoenablesItems(false);
         NotificationCenter::defaultCenter()->addObserver(this, SEL("customFormatBuilderWillPopUp:"),
                                                          NSPopUpButtonWillPopUpNotification, customFormatBuilder_.get());

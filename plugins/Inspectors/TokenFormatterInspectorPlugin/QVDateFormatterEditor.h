@@ -14,6 +14,7 @@
 #include "appkit/TextField.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/Timer.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/time/CalendarDate.h"
 #include "foundation/time/DateFormatter.h"
 #include "foundation/values/Array.h"
@@ -79,18 +80,12 @@ class QVDateFormatterEditor : public QVFormatterEditor {
     int numberOfRowsInTableView(ns::TableView* tableView);
     ns::Ref<ns::Object> tableViewObjectValue(ns::TableView* tableView, ns::TableColumn* column, int row);
 
-    ns::Matrix* sampleFormatRadio() const { return sampleFormatRadio_.get(); }
-    void setSampleFormatRadio(ns::Matrix* radio) { sampleFormatRadio_ = ns::Ref<ns::Matrix>(radio); }
-    ns::PopUpButton* customFormatBuilder() const { return customFormatBuilder_.get(); }
-    void setCustomFormatBuilder(ns::PopUpButton* builder) { customFormatBuilder_ = ns::Ref<ns::PopUpButton>(builder); }
-    ns::TextField* customFormatField() const { return customFormatField_.get(); }
-    void setCustomFormatField(ns::TextField* field) { customFormatField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* sampleField() const { return sampleField_.get(); }
-    void setSampleField(ns::TextField* field) { sampleField_ = ns::Ref<ns::TextField>(field); }
-    ns::ScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(ns::ScrollView* view) { scrollView_ = ns::Ref<ns::ScrollView>(view); }
-    ns::TableView* tableView() const { return tableView_.get(); }
-    void setTableView(ns::TableView* view) { tableView_ = ns::Ref<ns::TableView>(view); }
+    NS_OUTLET(ns::Matrix, sampleFormatRadio, setSampleFormatRadio)
+    NS_OUTLET(ns::PopUpButton, customFormatBuilder, setCustomFormatBuilder)
+    NS_OUTLET(ns::TextField, customFormatField, setCustomFormatField)
+    NS_OUTLET(ns::TextField, sampleField, setSampleField)
+    NS_OUTLET(ns::ScrollView, scrollView, setScrollView)
+    NS_OUTLET(ns::TableView, tableView, setTableView)
 
 protected:
     QVDateFormatterEditor();

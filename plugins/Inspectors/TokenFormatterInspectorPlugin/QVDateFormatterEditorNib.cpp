@@ -60,12 +60,7 @@ void buildDateFormatterEditorPane(NibBuilder& nib) {
     Ref<Matrix> radio = make<Matrix>(Rect{{60, 34}, {184, 24}});
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
-    radio->setPrototype(prototype.get());
-    radio->setMode(RadioModeMatrix);
-    radio->setCellSize({90, 22});
-    radio->setIntercellSpacing({4, 0});
-    radio->renewRows(1, 2);
-    radio->sizeToCells();
+    QVSetUpRadioMatrix(radio.get(), prototype.get(), {90, 22}, {4, 0}, 1, 2, false);
     const char* sampleKinds[] = {"Now", "Fixed date"};
     for (long column = 0; column < 2; ++column)
         if (auto* cell = dynamicCast<ButtonCell>(radio->cellAtRow(0, column))) {

@@ -13,6 +13,7 @@
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "foundation/runloop/Notification.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/SelectorNames.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Formatter.h"
@@ -32,16 +33,11 @@ class QVDictionaryFormatterEditor : public QVFormatterEditor {
     // The keys of the values table, in the order the table shows them.
     const std::vector<std::string>& sortedKeys() const { return sortedKeys_; }
 
-    ns::PopUpButton* popUp() const { return popUp_.get(); }
-    void setPopUp(ns::PopUpButton* popUp) { popUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::ScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(ns::ScrollView* view) { scrollView_ = ns::Ref<ns::ScrollView>(view); }
-    ns::TableView* tableView() const { return tableView_.get(); }
-    void setTableView(ns::TableView* view) { tableView_ = ns::Ref<ns::TableView>(view); }
-    ns::TextField* stringForNilField() const { return stringForNilField_.get(); }
-    void setStringForNilField(ns::TextField* field) { stringForNilField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* formatForUnknownField() const { return formatForUnknownField_.get(); }
-    void setFormatForUnknownField(ns::TextField* field) { formatForUnknownField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::PopUpButton, popUp, setPopUp)
+    NS_OUTLET(ns::ScrollView, scrollView, setScrollView)
+    NS_OUTLET(ns::TableView, tableView, setTableView)
+    NS_OUTLET(ns::TextField, stringForNilField, setStringForNilField)
+    NS_OUTLET(ns::TextField, formatForUnknownField, setFormatForUnknownField)
 
 protected:
     QVDictionaryFormatterEditor() = default;

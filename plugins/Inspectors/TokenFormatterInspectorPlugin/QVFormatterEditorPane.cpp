@@ -77,12 +77,7 @@ Ref<Matrix> QVFormatterEditorPane::radioColumn(Rect frame, std::initializer_list
     Ref<Matrix> radio = make<Matrix>(frame);
     Ref<ButtonCell> prototype = ButtonCell::textCell("");
     prototype->setButtonType(RadioButton);
-    radio->setPrototype(prototype.get());
-    radio->setMode(RadioModeMatrix);
-    radio->setCellSize({frame.size.width, 20});
-    radio->setIntercellSpacing({0, 2});
-    radio->renewRows(long(cells.size()), 1);
-    radio->sizeToCells();
+    QVSetUpRadioMatrix(radio.get(), prototype.get(), {frame.size.width, 20}, {0, 2}, long(cells.size()), 1, false);
     long row = 0;
     for (const auto& [tag, title] : cells)
         if (auto* cell = dynamicCast<ButtonCell>(radio->cellAtRow(row++, 0))) {

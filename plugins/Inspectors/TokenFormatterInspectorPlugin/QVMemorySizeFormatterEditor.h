@@ -4,6 +4,7 @@
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 
 class QVMemorySizeFormatterEditor : public QVFormatterEditor {
@@ -12,8 +13,7 @@ class QVMemorySizeFormatterEditor : public QVFormatterEditor {
 
     void awakeFromNib() override;
 
-    ns::TextField* sampleTextField() const { return sampleTextField_.get(); }
-    void setSampleTextField(ns::TextField* field) { sampleTextField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::TextField, sampleTextField, setSampleTextField)
 
 protected:
     QVMemorySizeFormatterEditor();

@@ -147,22 +147,14 @@ void QVNumberFormatterEditor::awakeFromNib() {
         {zeroField_.get(), NS_ACTION(QVNumberFormatterEditor::setStringForZero).selector()},
         {nilField_.get(), NS_ACTION(QVNumberFormatterEditor::setStringForNil).selector()},
     };
-    for (const auto& [field, action] : fields) {
-        if (!field) continue;
-        field->setTarget(this);
-        field->setAction(action);
-    }
+    for (const auto& [field, action] : fields) setTargetAction(field, this, action);
     if (fieldMatrix_) fieldMatrix_->setDelegate(this);
     const std::pair<Button*, SEL> switches[] = {
         {thousandsSwitch_.get(), NS_ACTION(QVNumberFormatterEditor::setHasThousandSeparators).selector()},
         {localizesFormatSwitch_.get(), NS_ACTION(QVNumberFormatterEditor::setLocalizesFormat).selector()},
         {negativeInRedSwitch_.get(), NS_ACTION(QVNumberFormatterEditor::setNegativeInRed).selector()},
     };
-    for (const auto& [button, action] : switches) {
-        if (!button) continue;
-        button->setTarget(this);
-        button->setAction(action);
-    }
+    for (const auto& [button, action] : switches) setTargetAction(button, this, action);
 }
 
 NumberFormatter* QVNumberFormatterEditor::numberFormatter() const { return dynamicCast<NumberFormatter>(formatter()); }

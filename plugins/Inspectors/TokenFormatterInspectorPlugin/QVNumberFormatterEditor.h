@@ -13,6 +13,7 @@
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
 #include "foundation/runloop/Notification.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 #include "foundation/values/NumberFormatter.h"
 
@@ -60,31 +61,19 @@ class QVNumberFormatterEditor : public QVFormatterEditor {
     int numberOfRowsInTableView(ns::TableView* tableView);
     ns::Ref<ns::Object> tableViewObjectValue(ns::TableView* tableView, ns::TableColumn* column, int row);
 
-    ns::ScrollView* scrollView() const { return scrollView_.get(); }
-    void setScrollView(ns::ScrollView* view) { scrollView_ = ns::Ref<ns::ScrollView>(view); }
-    ns::TableView* tableView() const { return tableView_.get(); }
-    void setTableView(ns::TableView* view) { tableView_ = ns::Ref<ns::TableView>(view); }
+    NS_OUTLET(ns::ScrollView, scrollView, setScrollView)
+    NS_OUTLET(ns::TableView, tableView, setTableView)
     // Holds the four fields below; the editor is its delegate.
-    QVTextFieldMatrix* fieldMatrix() const { return fieldMatrix_.get(); }
-    void setFieldMatrix(QVTextFieldMatrix* matrix) { fieldMatrix_ = ns::Ref<QVTextFieldMatrix>(matrix); }
-    ns::TextField* positiveField() const { return positiveField_.get(); }
-    void setPositiveField(ns::TextField* field) { positiveField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* negativeField() const { return negativeField_.get(); }
-    void setNegativeField(ns::TextField* field) { negativeField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* zeroField() const { return zeroField_.get(); }
-    void setZeroField(ns::TextField* field) { zeroField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* nilField() const { return nilField_.get(); }
-    void setNilField(ns::TextField* field) { nilField_ = ns::Ref<ns::TextField>(field); }
-    ns::Button* thousandsSwitch() const { return thousandsSwitch_.get(); }
-    void setThousandsSwitch(ns::Button* button) { thousandsSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::Button* localizesFormatSwitch() const { return localizesFormatSwitch_.get(); }
-    void setLocalizesFormatSwitch(ns::Button* button) { localizesFormatSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::Button* negativeInRedSwitch() const { return negativeInRedSwitch_.get(); }
-    void setNegativeInRedSwitch(ns::Button* button) { negativeInRedSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::TextField* positiveSampleField() const { return positiveSampleField_.get(); }
-    void setPositiveSampleField(ns::TextField* field) { positiveSampleField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* negativeSampleField() const { return negativeSampleField_.get(); }
-    void setNegativeSampleField(ns::TextField* field) { negativeSampleField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(QVTextFieldMatrix, fieldMatrix, setFieldMatrix)
+    NS_OUTLET(ns::TextField, positiveField, setPositiveField)
+    NS_OUTLET(ns::TextField, negativeField, setNegativeField)
+    NS_OUTLET(ns::TextField, zeroField, setZeroField)
+    NS_OUTLET(ns::TextField, nilField, setNilField)
+    NS_OUTLET(ns::Button, thousandsSwitch, setThousandsSwitch)
+    NS_OUTLET(ns::Button, localizesFormatSwitch, setLocalizesFormatSwitch)
+    NS_OUTLET(ns::Button, negativeInRedSwitch, setNegativeInRedSwitch)
+    NS_OUTLET(ns::TextField, positiveSampleField, setPositiveSampleField)
+    NS_OUTLET(ns::TextField, negativeSampleField, setNegativeSampleField)
 
 protected:
     QVNumberFormatterEditor();

@@ -131,11 +131,7 @@ void QVNumberToWordsFormatterEditor::awakeFromNib() {
                                                  {currencyCasePopup_.get(), NS_ACTION(E::setCurencyCaseType).selector()},
                                                  {otherCasePopup_.get(), NS_ACTION(E::setOtherCaseType).selector()},
                                                  {initialCapsSwitch_.get(), NS_ACTION(E::setInitialCapsType).selector()}};
-    for (const auto& [control, action] : controls) {
-        if (!control) continue;
-        control->setTarget(this);
-        control->setAction(action);
-    }
+    for (const auto& [control, action] : controls) setTargetAction(control, this, action);
 }
 
 void QVNumberToWordsFormatterEditor::revert() {

@@ -8,6 +8,7 @@
 #include "appkit/Button.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 
 class KLTNumberToWordsFormatter;
 
@@ -27,24 +28,15 @@ class QVNumberToWordsFormatterEditor : public QVFormatterEditor {
     void setOtherCaseType(ns::Object* sender);
     void setInitialCapsType(ns::Object* sender);
 
-    ns::PopUpButton* wordFormatStylePopUp() const { return wordFormatStylePopUp_.get(); }
-    void setWordFormatStylePopUp(ns::PopUpButton* popUp) { wordFormatStylePopUp_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::TextField* positiveField() const { return positiveField_.get(); }
-    void setPositiveField(ns::TextField* field) { positiveField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* negativeField() const { return negativeField_.get(); }
-    void setNegativeField(ns::TextField* field) { negativeField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* customField() const { return customField_.get(); }
-    void setCustomField(ns::TextField* field) { customField_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* digitCasePopup() const { return digitCasePopup_.get(); }
-    void setDigitCasePopup(ns::PopUpButton* popUp) { digitCasePopup_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::PopUpButton* currencyCasePopup() const { return currencyCasePopup_.get(); }
-    void setCurrencyCasePopup(ns::PopUpButton* popUp) { currencyCasePopup_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::PopUpButton* otherCasePopup() const { return otherCasePopup_.get(); }
-    void setOtherCasePopup(ns::PopUpButton* popUp) { otherCasePopup_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::Button* initialCapsSwitch() const { return initialCapsSwitch_.get(); }
-    void setInitialCapsSwitch(ns::Button* button) { initialCapsSwitch_ = ns::Ref<ns::Button>(button); }
-    ns::TextField* sampleField() const { return sampleField_.get(); }
-    void setSampleField(ns::TextField* field) { sampleField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::PopUpButton, wordFormatStylePopUp, setWordFormatStylePopUp)
+    NS_OUTLET(ns::TextField, positiveField, setPositiveField)
+    NS_OUTLET(ns::TextField, negativeField, setNegativeField)
+    NS_OUTLET(ns::TextField, customField, setCustomField)
+    NS_OUTLET(ns::PopUpButton, digitCasePopup, setDigitCasePopup)
+    NS_OUTLET(ns::PopUpButton, currencyCasePopup, setCurrencyCasePopup)
+    NS_OUTLET(ns::PopUpButton, otherCasePopup, setOtherCasePopup)
+    NS_OUTLET(ns::Button, initialCapsSwitch, setInitialCapsSwitch)
+    NS_OUTLET(ns::TextField, sampleField, setSampleField)
 
 protected:
     QVNumberToWordsFormatterEditor();

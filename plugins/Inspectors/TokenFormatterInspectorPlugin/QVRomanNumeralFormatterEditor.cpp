@@ -40,10 +40,7 @@ QVRomanNumeralFormatterEditor::QVRomanNumeralFormatterEditor() {
 
 void QVRomanNumeralFormatterEditor::awakeFromNib() {
     QVFormatterEditor::awakeFromNib();
-    if (caseRadio_) {
-        caseRadio_->setTarget(this);
-        caseRadio_->setAction(NS_ACTION(QVRomanNumeralFormatterEditor::selectCaseType).selector());
-    }
+    setTargetAction(caseRadio_.get(), this, NS_ACTION(QVRomanNumeralFormatterEditor::selectCaseType));
     sampleFormatter_ = Ref<Formatter>(make<KLTRomanNumeralFormatter>().get());
     if (sampleTextField_) {
         sampleTextField_->cell()->setFormatter(sampleFormatter_.get());

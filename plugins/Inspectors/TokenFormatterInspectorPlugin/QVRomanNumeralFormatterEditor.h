@@ -5,6 +5,7 @@
 
 #include "appkit/Matrix.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 
 class QVRomanNumeralFormatterEditor : public QVFormatterEditor {
@@ -16,10 +17,8 @@ class QVRomanNumeralFormatterEditor : public QVFormatterEditor {
     // A new formatter: upper case for tag 1, lower case for tag 0.
     void selectCaseType(ns::Object* sender);
 
-    ns::Matrix* caseRadio() const { return caseRadio_.get(); }
-    void setCaseRadio(ns::Matrix* matrix) { caseRadio_ = ns::Ref<ns::Matrix>(matrix); }
-    ns::TextField* sampleTextField() const { return sampleTextField_.get(); }
-    void setSampleTextField(ns::TextField* field) { sampleTextField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::Matrix, caseRadio, setCaseRadio)
+    NS_OUTLET(ns::TextField, sampleTextField, setSampleTextField)
 
 protected:
     QVRomanNumeralFormatterEditor();

@@ -43,8 +43,7 @@ QVStringCaseFormatterEditor::QVStringCaseFormatterEditor() {
 void QVStringCaseFormatterEditor::awakeFromNib() {
     QVFormatterEditor::awakeFromNib();
     if (!radioMatrix_) return;
-    radioMatrix_->setTarget(this);
-    radioMatrix_->setAction(NS_ACTION(QVStringCaseFormatterEditor::selectCaseType).selector());
+    setTargetAction(radioMatrix_.get(), this, NS_ACTION(QVStringCaseFormatterEditor::selectCaseType));
     radioMatrix_->deselectAllCells();
 }
 

@@ -3,6 +3,7 @@
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/Matrix.h"
+#include "foundation/runtime/Outlet.h"
 
 class QVStringCaseFormatterEditor : public QVFormatterEditor {
     NS_OBJECT(QVStringCaseFormatterEditor, QVFormatterEditor)
@@ -13,8 +14,7 @@ class QVStringCaseFormatterEditor : public QVFormatterEditor {
     // A new formatter of the selected cell's case type.
     void selectCaseType(ns::Object* sender);
 
-    ns::Matrix* radioMatrix() const { return radioMatrix_.get(); }
-    void setRadioMatrix(ns::Matrix* matrix) { radioMatrix_ = ns::Ref<ns::Matrix>(matrix); }
+    NS_OUTLET(ns::Matrix, radioMatrix, setRadioMatrix)
 
 protected:
     QVStringCaseFormatterEditor();

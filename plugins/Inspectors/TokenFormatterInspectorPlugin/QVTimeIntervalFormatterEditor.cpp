@@ -76,11 +76,7 @@ void QVTimeIntervalHoursFormatterEditor::awakeFromNib() {
         {stringForZeroTextField_.get(), NS_ACTION(E::setStringForZero).selector()},
         {stringForNilTextField_.get(), NS_ACTION(E::setStringForNil).selector()},
     };
-    for (const auto& [field, action] : fields) {
-        if (!field) continue;
-        field->setTarget(this);
-        field->setAction(action);
-    }
+    for (const auto& [field, action] : fields) setTargetAction(field, this, action);
     if (textFieldMatrix_) textFieldMatrix_->setDelegate(this);
     // Its own formatter of the default format: the sample does not follow the token's.
     sampleFormatter_ = dynamicCast<Formatter>(sampleFormatterClass()->createInstance());
@@ -121,8 +117,7 @@ Class* QVTimeIntervalFormatterEditor::sampleFormatterClass() const { return KLTT
 void QVTimeIntervalFormatterEditor::awakeFromNib() {
     QVTimeIntervalHoursFormatterEditor::awakeFromNib();
     if (!formatTextField_) return;
-    formatTextField_->setTarget(this);
-    formatTextField_->setAction(NS_ACTION(QVTimeIntervalFormatterEditor::setFormat).selector());
+    setTargetAction(formatTextField_.get(), this, NS_ACTION(QVTimeIntervalFormatterEditor::setFormat));
 }
 
 void QVTimeIntervalFormatterEditor::revert() {

@@ -8,6 +8,7 @@
 #include "QuiveraUI/inspection/inspectors/QVFormatterEditor.h"
 
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 
 class QVTimeIntervalHoursFormatterEditor : public QVFormatterEditor {
@@ -20,14 +21,10 @@ class QVTimeIntervalHoursFormatterEditor : public QVFormatterEditor {
     void setStringForNil(ns::Object* sender);
 
     // Holds the editor's text fields (the format's too, where there is one); the editor is its delegate.
-    QVTextFieldMatrix* textFieldMatrix() const { return textFieldMatrix_.get(); }
-    void setTextFieldMatrix(QVTextFieldMatrix* matrix) { textFieldMatrix_ = ns::Ref<QVTextFieldMatrix>(matrix); }
-    ns::TextField* stringForZeroTextField() const { return stringForZeroTextField_.get(); }
-    void setStringForZeroTextField(ns::TextField* field) { stringForZeroTextField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* stringForNilTextField() const { return stringForNilTextField_.get(); }
-    void setStringForNilTextField(ns::TextField* field) { stringForNilTextField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* sampleTextField() const { return sampleTextField_.get(); }
-    void setSampleTextField(ns::TextField* field) { sampleTextField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(QVTextFieldMatrix, textFieldMatrix, setTextFieldMatrix)
+    NS_OUTLET(ns::TextField, stringForZeroTextField, setStringForZeroTextField)
+    NS_OUTLET(ns::TextField, stringForNilTextField, setStringForNilTextField)
+    NS_OUTLET(ns::TextField, sampleTextField, setSampleTextField)
 
 protected:
     QVTimeIntervalHoursFormatterEditor();
@@ -50,8 +47,7 @@ class QVTimeIntervalFormatterEditor : public QVTimeIntervalHoursFormatterEditor 
     // format refused so is not applied, without a beep.
     void setFormat(ns::Object* sender);
 
-    ns::TextField* formatTextField() const { return formatTextField_.get(); }
-    void setFormatTextField(ns::TextField* field) { formatTextField_ = ns::Ref<ns::TextField>(field); }
+    NS_OUTLET(ns::TextField, formatTextField, setFormatTextField)
 
 protected:
     QVTimeIntervalFormatterEditor();

@@ -93,8 +93,7 @@ void QVTokenFormatterInspector::awakeFromNib() {
     QVInspectorWithEditors::awakeFromNib();
     if (!currentFormatterPopUp_) return;
     PopUpButton* popUp = currentFormatterPopUp_.get();
-    popUp->setTarget(this);
-    popUp->setAction(NS_ACTION(QVTokenFormatterInspector::selectFormatter).selector());
+    setTargetAction(popUp, this, NS_ACTION(QVTokenFormatterInspector::selectFormatter));
     popUp->removeAllItems();
     popUp->setAutoenablesItems(false);
     NotificationCenter::defaultCenter()->addObserver(this, SEL("currentFormatterPopUpWillPopUp:"),
@@ -134,10 +133,6 @@ void QVTokenFormatterInspector::willDetach() {
 ZNRGraphic* QVTokenFormatterInspector::graphic() const {
     const QVInspectorSelection& selection = currentSelection();
     return selection.empty() ? nullptr : selection.back().get();
-}
-
-void QVTokenFormatterInspector::setToken(ZNRMergeToken* token) {
-    currentToken_ = Ref<ZNRMergeToken>(token);
 }
 
 Class* QVTokenFormatterInspector::currentValueClass() const {
@@ -305,12 +300,4 @@ bool QVTokenFormatterInspector::updateMergeTokenWithFormatter(Formatter* formatt
 void QVTokenFormatterInspector::formatterEditorDidEditFormatter(QVFormatterEditor* editor) {
     Formatter* formatter = editor ? editor->formatter() : nullptr;
     if (updateMergeTokenWithFormatter(formatter)) nameUndoStep("update %@", formatter ? formatter->isa() : nullptr);
-}
-
-void QVTokenFormatterInspector::setCurrentFormatterPopUp(PopUpButton* popUp) {
-    currentFormatterPopUp_ = Ref<PopUpButton>(popUp);
-}
-
-void QVTokenFormatterInspector::setCurrentFormatterDescriptionField(TextField* field) {
-    currentFormatterDescriptionField_ = Ref<TextField>(field);
 }

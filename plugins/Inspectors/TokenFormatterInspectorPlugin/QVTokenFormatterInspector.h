@@ -11,6 +11,7 @@
 #include "appkit/TextField.h"
 #include "appkit/TextView.h"
 #include "foundation/runloop/Notification.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Array.h"
 #include "foundation/values/Formatter.h"
 
@@ -41,8 +42,7 @@ class QVTokenFormatterInspector : public QVInspectorWithEditors {
 
     // The last graphic of the selection.
     ZNRGraphic* graphic() const;
-    ZNRMergeToken* currentToken() const { return currentToken_.get(); }
-    void setToken(ZNRMergeToken* token);
+    NS_OUTLET(ZNRMergeToken, currentToken, setToken)
     // The class the current token's value class names; nil when none.
     ns::Class* currentValueClass() const;
     std::string titleForNoneFormatter();
@@ -68,10 +68,8 @@ class QVTokenFormatterInspector : public QVInspectorWithEditors {
     bool updateMergeTokenWithFormatter(ns::Formatter* formatter);
     void formatterEditorDidEditFormatter(QVFormatterEditor* editor);
 
-    ns::PopUpButton* currentFormatterPopUp() const { return currentFormatterPopUp_.get(); }
-    void setCurrentFormatterPopUp(ns::PopUpButton* popUp);
-    ns::TextField* currentFormatterDescriptionField() const { return currentFormatterDescriptionField_.get(); }
-    void setCurrentFormatterDescriptionField(ns::TextField* field);
+    NS_OUTLET(ns::PopUpButton, currentFormatterPopUp, setCurrentFormatterPopUp)
+    NS_OUTLET(ns::TextField, currentFormatterDescriptionField, setCurrentFormatterDescriptionField)
 
 protected:
     QVTokenFormatterInspector();

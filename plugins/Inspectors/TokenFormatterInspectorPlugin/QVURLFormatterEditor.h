@@ -9,6 +9,7 @@
 #include "appkit/PopUpButton.h"
 #include "appkit/TableView.h"
 #include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/values/Formatter.h"
 
 #include <string>
@@ -25,18 +26,12 @@ class QVURLFormatterEditor : public QVFormatterEditor {
     void addDirectiveAction(ns::Object* sender);
     void changeFormatTo(const std::string& format);
 
-    ns::TextField* urlFormatStringTextField() const { return urlFormatStringTextField_.get(); }
-    void setUrlFormatStringTextField(ns::TextField* field) { urlFormatStringTextField_ = ns::Ref<ns::TextField>(field); }
-    ns::TextField* stringForNilTextField() const { return stringForNilTextField_.get(); }
-    void setStringForNilTextField(ns::TextField* field) { stringForNilTextField_ = ns::Ref<ns::TextField>(field); }
-    ns::PopUpButton* directivePopUpButton() const { return directivePopUpButton_.get(); }
-    void setDirectivePopUpButton(ns::PopUpButton* popUp) { directivePopUpButton_ = ns::Ref<ns::PopUpButton>(popUp); }
-    ns::TextField* appearanceSampleTextField() const { return appearanceSampleTextField_.get(); }
-    void setAppearanceSampleTextField(ns::TextField* field) { appearanceSampleTextField_ = ns::Ref<ns::TextField>(field); }
-    ns::TableView* examplesTableView() const { return examplesTableView_.get(); }
-    void setExamplesTableView(ns::TableView* table) { examplesTableView_ = ns::Ref<ns::TableView>(table); }
-    ns::Box* containingBox() const { return containingBox_.get(); }
-    void setContainingBox(ns::Box* box) { containingBox_ = ns::Ref<ns::Box>(box); }
+    NS_OUTLET(ns::TextField, urlFormatStringTextField, setUrlFormatStringTextField)
+    NS_OUTLET(ns::TextField, stringForNilTextField, setStringForNilTextField)
+    NS_OUTLET(ns::PopUpButton, directivePopUpButton, setDirectivePopUpButton)
+    NS_OUTLET(ns::TextField, appearanceSampleTextField, setAppearanceSampleTextField)
+    NS_OUTLET(ns::TableView, examplesTableView, setExamplesTableView)
+    NS_OUTLET(ns::Box, containingBox, setContainingBox)
 
 protected:
     QVURLFormatterEditor();

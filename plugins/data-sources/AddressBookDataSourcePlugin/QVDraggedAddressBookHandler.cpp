@@ -36,11 +36,6 @@ std::string QVDraggedAddressBookHandler::draggedAddressBookFilename(DraggingInfo
                : std::string();
 }
 
-DragOperation QVDraggedAddressBookHandler::draggingEntered(DraggingInfo* info, ZNRDocument* document,
-                                                           ZNRPageEditorView* pageView, Point location) {
-    return draggingUpdated(info, document, pageView, location);
-}
-
 DragOperation QVDraggedAddressBookHandler::draggingUpdated(DraggingInfo* info, ZNRDocument*,
                                                            ZNRPageEditorView* pageView, Point) {
     if (draggedAddressBookFilename(info).empty()) return DragOperationNone;
@@ -49,11 +44,6 @@ DragOperation QVDraggedAddressBookHandler::draggingUpdated(DraggingInfo* info, Z
 }
 
 void QVDraggedAddressBookHandler::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    updateHighlight(false, pageView);
-}
-
-void QVDraggedAddressBookHandler::deactivateInPageView(ZNRPageView* pageView) {
-    QVDragOperationHandler::deactivateInPageView(pageView);
     updateHighlight(false, pageView);
 }
 

@@ -11,17 +11,13 @@ class QVDraggedAddressBookHandler : public QVDragOperationHandler {
 
     std::string name() const override { return "Address Book handler"; }
     unsigned priority() const override { return 95; }
-    ns::DragOperation draggingEntered(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
     ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
                                       ns::Point location) override;
     void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    void deactivateInPageView(ZNRPageView* pageView) override;
     std::string infoWindowAnnotationString() override;
     void annotateHighlightForGraphic(ZNRGraphic* graphic, ZNRPageView* pageView) override;
     bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
     bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
-    void concludeDragOperation(ns::DraggingInfo*) override {}
 
     // The dragged address book file or folder of cards; empty when the drag is anything else.
     std::string draggedAddressBookFilename(ns::DraggingInfo* info) const;

@@ -231,22 +231,8 @@ void QVExpressionMergeTokenSource::expressionDidSelectOperation(Notification* no
     if (changed && outlineView_ && outlineView_->rowForItem(changed) != -1) revert(this);
 }
 
-void QVExpressionMergeTokenSource::setBuilderWindow(Window* window) {
-    builderWindow_ = Ref<Window>(window);
-}
 
-void QVExpressionMergeTokenSource::setOutlineView(KLTExpressionOutlineView* view) {
-    outlineView_ = Ref<KLTExpressionOutlineView>(view);
-}
 
 void QVExpressionMergeTokenSource::setWell(int index, KLTExpressionDragWell* well) {
     wells_[index] = Ref<KLTExpressionDragWell>(well);
-}
-
-void QVExpressionMergeTokenSource::setTokenDragMatrix(Matrix* matrix) {
-    tokenDragMatrix_ = Ref<Matrix>(matrix);
-}
-
-void QVExpressionMergeTokenSource::setTokenDragCell(QVMergeTokenBrowserCell* cell) {
-    tokenDragCell_ = Ref<QVMergeTokenBrowserCell>(cell);
 }

@@ -25,6 +25,7 @@
 #include "appkit/Pasteboard.h"
 #include "appkit/TableColumn.h"
 #include "foundation/runloop/Notification.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
 
@@ -59,10 +60,8 @@ class QVExpressionMergeTokenSource : public QVMergeTokenSource {
     void setRootExpression(KLTExpression* expression);
 
     // ---- Outlets of the nib.
-    ns::Window* builderWindow() const { return builderWindow_.get(); }
-    void setBuilderWindow(ns::Window* window);
-    KLTExpressionOutlineView* outlineView() const { return outlineView_.get(); }
-    void setOutlineView(KLTExpressionOutlineView* view);
+    NS_OUTLET(ns::Window, builderWindow, setBuilderWindow)
+    NS_OUTLET(KLTExpressionOutlineView, outlineView, setOutlineView)
     KLTExpressionDragWell* constantDragWell() const { return wells_[0].get(); }
     void setConstantDragWell(KLTExpressionDragWell* well) { setWell(0, well); }
     KLTExpressionDragWell* keyPathDragWell() const { return wells_[1].get(); }
@@ -79,10 +78,8 @@ class QVExpressionMergeTokenSource : public QVMergeTokenSource {
     void setStringDragWell(KLTExpressionDragWell* well) { setWell(6, well); }
     KLTExpressionDragWell* namedConstantDragWell() const { return wells_[7].get(); }
     void setNamedConstantDragWell(KLTExpressionDragWell* well) { setWell(7, well); }
-    ns::Matrix* tokenDragMatrix() const { return tokenDragMatrix_.get(); }
-    void setTokenDragMatrix(ns::Matrix* matrix);
-    QVMergeTokenBrowserCell* tokenDragCell() const { return tokenDragCell_.get(); }
-    void setTokenDragCell(QVMergeTokenBrowserCell* cell);
+    NS_OUTLET(ns::Matrix, tokenDragMatrix, setTokenDragMatrix)
+    NS_OUTLET(QVMergeTokenBrowserCell, tokenDragCell, setTokenDragCell)
 
     // ---- The drag wells' delegate (group ExpressionDragWellDelegate).
     ns::Ref<ns::Array> dragWellSendTypes(KLTDragWell* well);

@@ -60,8 +60,7 @@ void QVUserDefinedMergeTokenSource::titleClassPopUp(const std::string& title) {
 
 void QVUserDefinedMergeTokenSource::buildClassPopUp() {
     if (!classPopUp_) return;
-    classPopUp_->setTarget(this);
-    classPopUp_->setAction(NS_ACTION(QVUserDefinedMergeTokenSource::setMergeItemClassName).selector());
+    setTargetAction(classPopUp_.get(), this, NS_ACTION(QVUserDefinedMergeTokenSource::setMergeItemClassName));
     classPopUp_->removeAllItems();
     // Added through the pop-up, so that choosing one selects it and sends the pop-up's action.
     for (const std::string& className : valueClassNames_) {

@@ -126,14 +126,6 @@ std::string QVUserDefinedMergeTokenSource::mergeTokenSourceDisplayName() const {
 // ---- Outlets
 
 void QVUserDefinedMergeTokenSource::setBrowser(QVMergeTokenBrowser* browser) { browser_ = Ref<QVMergeTokenBrowser>(browser); }
-void QVUserDefinedMergeTokenSource::setNameField(TextField* field) { nameField_ = Ref<TextField>(field); }
-void QVUserDefinedMergeTokenSource::setClassPopUp(PopUpButton* popUp) { classPopUp_ = Ref<PopUpButton>(popUp); }
-void QVUserDefinedMergeTokenSource::setDefaultField(TextField* field) { defaultField_ = Ref<TextField>(field); }
-void QVUserDefinedMergeTokenSource::setAddButton(Button* button) { addButton_ = Ref<Button>(button); }
-void QVUserDefinedMergeTokenSource::setRemoveButton(Button* button) { removeButton_ = Ref<Button>(button); }
-void QVUserDefinedMergeTokenSource::setActionPullDown(PopUpButton* pullDown) {
-    actionPullDown_ = Ref<PopUpButton>(pullDown);
-}
 
 // ---- Wiring and the attach cycle
 
@@ -141,8 +133,7 @@ void QVUserDefinedMergeTokenSource::awakeFromNib() {
     QVMergeTokenSource::awakeFromNib();
     if (browser_) {
         browser_->setCellClass(QVMergeTokenBrowserCell::classObject());
-        browser_->setTarget(this);
-        browser_->setAction(NS_ACTION(QVUserDefinedMergeTokenSource::selectMergeTokenAction).selector());
+        setTargetAction(browser_.get(), this, NS_ACTION(QVUserDefinedMergeTokenSource::selectMergeTokenAction));
         browser_->setDoubleAction(NS_ACTION(QVMergeTokenSource::insertMergeTokenAction).selector());
         browser_->setDelegate(this);
     }

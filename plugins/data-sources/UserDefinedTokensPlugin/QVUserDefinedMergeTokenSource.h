@@ -9,6 +9,10 @@
 // records each undo step; the page names it.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
 
+#include "appkit/Button.h"
+#include "appkit/PopUpButton.h"
+#include "appkit/TextField.h"
+#include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Selector.h"
 
 #include "appkit/Command.h"
@@ -19,15 +23,12 @@
 namespace ns {
 class Array;
 class Browser;
-class Button;
 class Dictionary;
 class Matrix;
 class MenuItem;
 class OpenPanel;
-class PopUpButton;
 class SavePanel;
 class String;
-class TextField;
 } // namespace ns
 class QVMergeTokenBrowser;
 
@@ -107,18 +108,12 @@ class QVUserDefinedMergeTokenSource : public QVMergeTokenSource {
     // ---- Outlets.
     QVMergeTokenBrowser* browser() const { return browser_.get(); }
     void setBrowser(QVMergeTokenBrowser* browser);
-    ns::TextField* nameField() const { return nameField_.get(); }
-    void setNameField(ns::TextField* field);
-    ns::PopUpButton* classPopUp() const { return classPopUp_.get(); }
-    void setClassPopUp(ns::PopUpButton* popUp);
-    ns::TextField* defaultField() const { return defaultField_.get(); }
-    void setDefaultField(ns::TextField* field);
-    ns::Button* addButton() const { return addButton_.get(); }
-    void setAddButton(ns::Button* button);
-    ns::Button* removeButton() const { return removeButton_.get(); }
-    void setRemoveButton(ns::Button* button);
-    ns::PopUpButton* actionPullDown() const { return actionPullDown_.get(); }
-    void setActionPullDown(ns::PopUpButton* pullDown);
+    NS_OUTLET(ns::TextField, nameField, setNameField)
+    NS_OUTLET(ns::PopUpButton, classPopUp, setClassPopUp)
+    NS_OUTLET(ns::TextField, defaultField, setDefaultField)
+    NS_OUTLET(ns::Button, addButton, setAddButton)
+    NS_OUTLET(ns::Button, removeButton, setRemoveButton)
+    NS_OUTLET(ns::PopUpButton, actionPullDown, setActionPullDown)
 
 protected:
     QVUserDefinedMergeTokenSource();

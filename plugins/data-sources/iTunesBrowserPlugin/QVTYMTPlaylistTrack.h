@@ -3,6 +3,7 @@
 // message and key of its song, so the tables, the search and the reports
 // treat it as the song; two wrappers of the same song stay two entries.
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Outlet.h"
 
 class KLTiTunesTrack;
 
@@ -11,8 +12,7 @@ class QVTYMTPlaylistTrack : public ns::Object {
     static void describeClass(ns::ClassBuilder<QVTYMTPlaylistTrack>& b);
 
     static ns::Ref<QVTYMTPlaylistTrack> newWithTrack(ns::Object* track);
-    ns::Object* track() const { return track_.get(); }
-    void setTrack(ns::Object* track) { track_ = ns::Ref<ns::Object>(track); }
+    NS_OUTLET(ns::Object, track, setTrack)
     int position() const { return position_; }
     void setPosition(int position) { position_ = position; }
 

@@ -203,8 +203,7 @@ void QViTunesController::setUp() {
     KLTLoadNibNamedFromBundleForClass("iTunes", this, classObject());
     setSelectionChangeNotificationEnabled(false);
     if (nextStepButton_) {
-        nextStepButton_->setTarget(this);
-        nextStepButton_->setAction(NS_ACTION(QViTunesController::mergeReports).selector());
+        setTargetAction(nextStepButton_.get(), this, NS_ACTION(QViTunesController::mergeReports));
         nextStepButton_->setTitle(QViTunesBrowserString("Print"));
     }
     TableView* tops[] = {playlistsTable_.get(), genresTable_.get(), artistsTable_.get(), albumsTable_.get()};
@@ -250,8 +249,7 @@ void QViTunesController::setUp() {
     for (TableView* table : {genresTable_.get(), artistsTable_.get(), albumsTable_.get()})
         if (table) table->setTarget(this);
     if (clearSongSelection_) {
-        clearSongSelection_->setTarget(this);
-        clearSongSelection_->setAction(NS_ACTION(QViTunesController::clearSongSelection).selector());
+        setTargetAction(clearSongSelection_.get(), this, NS_ACTION(QViTunesController::clearSongSelection));
         clearSongSelection_->setEnabled(false);
     }
     timeIntervalFormatter_ = make<KLTTimeIntervalHoursFormatter>();

@@ -32,11 +32,6 @@ std::vector<std::string> QVDragHandleriTunesLibrary::draggedLibraryFilenames(Dra
                                                                                     : std::vector<std::string>{};
 }
 
-DragOperation QVDragHandleriTunesLibrary::draggingEntered(DraggingInfo* info, ZNRDocument* document,
-                                                          ZNRPageEditorView* pageView, Point location) {
-    return draggingUpdated(info, document, pageView, location);
-}
-
 DragOperation QVDragHandleriTunesLibrary::draggingUpdated(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView,
                                                           Point) {
     if (draggedLibraryFilenames(info).empty()) return DragOperationNone;
@@ -46,11 +41,6 @@ DragOperation QVDragHandleriTunesLibrary::draggingUpdated(DraggingInfo* info, ZN
 
 void QVDragHandleriTunesLibrary::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
     updateHighlight(false, pageView);
-}
-
-void QVDragHandleriTunesLibrary::deactivateInPageView(ZNRPageView* pageView) {
-    updateHighlight(false, pageView);
-    QVDragOperationHandler::deactivateInPageView(pageView);
 }
 
 bool QVDragHandleriTunesLibrary::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {

@@ -11,15 +11,11 @@ class QVDragHandleriTunesLibrary : public QVDragOperationHandler {
 
     std::string name() const override { return "iTunes Library handler"; }
     unsigned priority() const override { return 95; }
-    ns::DragOperation draggingEntered(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
     ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
                                       ns::Point location) override;
     void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    void deactivateInPageView(ZNRPageView* pageView) override;
     bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
     bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
-    void concludeDragOperation(ns::DraggingInfo*) override {}
 
     // The dragged music libraries; empty when the drag is anything else.
     std::vector<std::string> draggedLibraryFilenames(ns::DraggingInfo* info) const;
