@@ -9,7 +9,7 @@
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "appkit/Application.h"
 #include "appkit/Cursor.h"

@@ -3,7 +3,7 @@
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

@@ -3,7 +3,7 @@
 // undo names, the panels following the selection, and typed text.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 #include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
 
 #include "QVKBasicApplication/KLTPasteboardTypes.h"

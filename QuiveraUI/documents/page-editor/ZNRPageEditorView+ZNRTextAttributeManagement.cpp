@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 #include "QuiveraUI/documents/commands/ZNRPageEditorView+TextManagementActions.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

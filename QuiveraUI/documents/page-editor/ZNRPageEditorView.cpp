@@ -2,7 +2,7 @@
 #include "QuiveraUI/documents/commands/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"

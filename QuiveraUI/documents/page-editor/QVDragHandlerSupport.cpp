@@ -1,8 +1,8 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"

@@ -3,7 +3,7 @@
 // "ZNRAllowRichTextDragging" is set (read once): the shapes under the
 // pointer take the text, or each file becomes a new text box. HTML files are
 // never taken. The page changes 0.1 s after the drop.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRGraphic;
 

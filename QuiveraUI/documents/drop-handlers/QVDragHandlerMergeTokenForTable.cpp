@@ -1,6 +1,6 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeTokenForTable.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerMergeTokenForTable.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

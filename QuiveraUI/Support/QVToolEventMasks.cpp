@@ -1,4 +1,4 @@
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "appkit/Event.h"
 

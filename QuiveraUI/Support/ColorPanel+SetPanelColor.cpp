@@ -1,4 +1,4 @@
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 
 #include "appkit/Color.h"
 #include "appkit/ColorPanel.h"

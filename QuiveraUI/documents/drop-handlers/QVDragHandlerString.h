@@ -3,7 +3,7 @@
 // under the pointer that take text get it, or it becomes a new text box
 // whose top lies where the dragged image does. Asked after every handler of
 // the ordinary priority.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 namespace ns {
 class AttributedString;

@@ -3,7 +3,7 @@
 // files, and image data (TIFF, PICT, PDF), which is first written to a file
 // of its own. The shapes under the pointer show the image; with none, it
 // becomes a new graphic. The page changes 0.1 s after the drop.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRGraphic;
 class ZNRImageResource;

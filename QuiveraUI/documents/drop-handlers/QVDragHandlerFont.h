@@ -1,7 +1,7 @@
 #pragma once
 // Takes a font dragged onto user graphics: every targeted graphic that
 // holds or takes text (or contains graphics) gets the font.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRGraphic;
 namespace ns {

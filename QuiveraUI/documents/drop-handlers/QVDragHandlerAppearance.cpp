@@ -1,6 +1,6 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerAppearance.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

@@ -1,4 +1,4 @@
-#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/QVInspectorSelectionCell.h"
 
 #include "QVKBasicApplication/KLTBezierPath.h"
 #include "appkit/AttributedString.h"

@@ -2,7 +2,7 @@
 // Takes a merge token dragged onto a table: over the selected column it
 // replaces that column's token, over another column it becomes a new column
 // beside it (after it on its right half, before it on its left).
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRTable;
 

@@ -1,4 +1,4 @@
-#include "QuiveraUI/documents/toolbar/Toolbar+ViewStuff.h"
+#include "QuiveraUI/Support/Toolbar+ViewStuff.h"
 
 #include "appkit/Toolbar.h"
 #include "appkit/Window.h"

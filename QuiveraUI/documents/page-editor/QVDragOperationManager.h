@@ -3,7 +3,7 @@
 // QVDragOperationHandler subclass, made on the first request and sorted by
 // ascending priority (equal priorities keep the order they were made in);
 // the list is never rebuilt, so a handler class loaded later is never used.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class NS_EXPORT QVDragOperationManager : public ns::Object {
     NS_OBJECT(QVDragOperationManager, ns::Object)

@@ -3,7 +3,7 @@
 // graphic under the pointer (the whole selection over a selected one) takes
 // it. Shift, or landing on an outline, prefers the stroke. Command held at the
 // drop colours the text instead (Shift: its background).
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRGraphic;
 namespace ns {

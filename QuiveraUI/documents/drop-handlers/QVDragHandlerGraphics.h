@@ -2,7 +2,7 @@
 // Takes the engine's graphics dragged onto a page (from another window or
 // page): they are pasted where their dragged image lies. Also while a
 // graphic is being edited.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class NS_EXPORT QVDragHandlerGraphics : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerGraphics, QVDragOperationHandler)

@@ -1,7 +1,7 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"

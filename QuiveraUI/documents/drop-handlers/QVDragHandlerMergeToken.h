@@ -3,7 +3,7 @@
 // show it (as their text, or an image token as their picture), or it becomes
 // a new token box. When the drop concludes, the inspector that edits the
 // token is brought forward.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRMergeToken;
 

@@ -1,4 +1,4 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "appkit/View.h"
 #include "foundation/runtime/ClassBuilder.h"

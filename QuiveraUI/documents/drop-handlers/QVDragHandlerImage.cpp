@@ -1,6 +1,6 @@
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerImage.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerImage.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
