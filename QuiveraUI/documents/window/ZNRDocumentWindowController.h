@@ -6,6 +6,8 @@
 // the rulers' commands, page layout and the export of graphics as PDF. The
 // document-selected notification is queued when idle, every selection and
 // deselection once, in order.
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
+
 #include "appkit/WindowController.h"
 #include "foundation/values/Geometry.h"
 
@@ -31,7 +33,7 @@ class ZNRPage;
 class ZNRDocumentView;
 class ZNRPageView;
 
-class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
+class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController, public QVPageWindowController {
     NS_OBJECT(ZNRDocumentWindowController, ns::WindowController)
     static void describeClass(ns::ClassBuilder<ZNRDocumentWindowController>& b);
 
@@ -54,8 +56,8 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void showWindow(ns::Object* sender) override;
 
     QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
-    ZNRDocumentView* documentView() const;
-    ZNRPageView* selectedPageView() const;
+    ZNRDocumentView* documentView() const override;
+    ZNRPageView* selectedPageView() const override;
 
     // Geometry. A document size is in the scroll view's coordinates (the zoom included).
     ns::Size windowContentSizeForDocumentSize(ns::Window* window, ns::Size size) const;
@@ -131,11 +133,13 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     // Zoom × 100 rounded half to even.
     static unsigned zoomPercentageForZoom(float zoom);
 
-    float documentZoom() const;
+    float documentZoom() const override;
+    bool canZoomIn() const override { return maximumDocumentZoom() > documentZoom(); }
+    bool canZoomOut() const override { return documentZoom() > minimumDocumentZoom(); }
     unsigned documentZoomPercentage() const { return zoomPercentageForZoom(documentZoom()); }
     // The one operation that changes the zoom: clamps it, records it, posts
     // ZNRDocumentWindowDidSetZoomNotification and centres `center`.
-    void setDocumentZoomToCenter(float zoom, ns::Point center);
+    void setDocumentZoomToCenter(float zoom, ns::Point center) override;
     void setDocumentZoomTo(float zoom);
     void setDocumentZoomCenteredTo(float zoom);
     void setDocumentZoomPercentage(unsigned percentage);
