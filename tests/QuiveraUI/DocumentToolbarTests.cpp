@@ -11,7 +11,7 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemZoom.h"
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/toolbar/QVZoomPopUpButton.h"
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 

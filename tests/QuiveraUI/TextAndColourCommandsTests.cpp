@@ -4,7 +4,7 @@
 #include "PageEditorFixture.h"
 
 #include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"

@@ -1,5 +1,5 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 #include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"

@@ -1,4 +1,4 @@
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 

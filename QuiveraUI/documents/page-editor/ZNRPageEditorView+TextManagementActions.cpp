@@ -1,7 +1,7 @@
-#include "QuiveraUI/documents/commands/ZNRPageEditorView+TextManagementActions.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+TextManagementActions.h"
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
