@@ -1,7 +1,8 @@
 #pragma once
-// What tools ask of the controller of a window that shows a document's pages:
-// its views and its zoom. The document window controller (documents/window,
-// a folder above) is one; a tool finds it as its window's controller.
+// What tools and sheets ask of the controller of a window that shows a
+// document's pages: its views and its zoom. The document window controller
+// (documents/window, a folder above) is one; a tool finds it as its window's
+// controller.
 #include "foundation/runtime/Export.h"
 #include "foundation/values/Geometry.h"
 
@@ -25,6 +26,8 @@ public:
     virtual float documentZoom() const = 0;
     // Clamps the zoom to its limits and centres `center`.
     virtual void setDocumentZoomToCenter(float zoom, ns::Point center) = 0;
+    // The zoom in percent, clamped to its limits.
+    virtual void setDocumentZoomPercentage(unsigned percentage) = 0;
     virtual bool canZoomIn() const = 0;
     virtual bool canZoomOut() const = 0;
 

@@ -25,7 +25,6 @@ class KLTCustomPaperSize;
 class KLTTextFinder;
 class QVDocumentScrollView;
 class QVExportGraphicsPanel;
-class QVWindowControllerToolbarDelegate;
 class QVZoomHistory;
 class ZNRDocument;
 class ZNRDocumentSearchState;
@@ -52,7 +51,17 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController, publi
     void configureSampleDocumentWindow();
     void configureToolbarForWindow(ns::Window* window);
     void documentDidChangeLockStatus();
-    QVWindowControllerToolbarDelegate* toolbarDelegate() const { return toolbarDelegate_.get(); }
+    // The delegate that built the window's toolbar.
+    ns::Object* toolbarDelegate() const { return toolbarDelegate_.get(); }
+    // How a window's toolbar delegate is made and let go: by the toolbar's
+    // folder, a floor above this one, so the top of QuiveraUI sets it.
+    struct ToolbarMaking {
+        // The delegate, with the toolbar made and given to the controller's window.
+        ns::Ref<ns::Object> (*make)(ZNRDocumentWindowController* controller) = nullptr;
+        // Leaves the window's toolbar without the delegate and the delegate without the controller.
+        void (*invalidate)(ns::Object* delegate) = nullptr;
+    };
+    static void setToolbarMaking(ToolbarMaking making);
     void showWindow(ns::Object* sender) override;
 
     QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
@@ -142,7 +151,7 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController, publi
     void setDocumentZoomToCenter(float zoom, ns::Point center) override;
     void setDocumentZoomTo(float zoom);
     void setDocumentZoomCenteredTo(float zoom);
-    void setDocumentZoomPercentage(unsigned percentage);
+    void setDocumentZoomPercentage(unsigned percentage) override;
     void zoomIn();
     void zoomOut();
     void zoomActualSize();
@@ -220,7 +229,7 @@ private:
 
     ns::Ref<QVDocumentScrollView> scrollView_;
     ns::Ref<QVZoomHistory> zoomHistory_;
-    ns::Ref<QVWindowControllerToolbarDelegate> toolbarDelegate_;
+    ns::Ref<ns::Object> toolbarDelegate_;
     std::string exportDirectory_;
     bool cascadesAfterSizing_ = false;
 };
