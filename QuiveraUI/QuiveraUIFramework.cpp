@@ -1,14 +1,8 @@
 #include "QuiveraUI/QuiveraUIFramework.h"
 
 #include "QuiveraUI/QVPlugin.h"
-#include "QuiveraUI/Support/QVGeneralPreferenceGroup.h"
-#include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
-#include "QuiveraUI/tools/QVTool.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
-
-#include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
 #include "appkit/Menu.h"
@@ -24,6 +18,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <utility>
 
 NS_DEFINE_CLASS(QuiveraUIFramework)
 
@@ -45,9 +40,9 @@ QuiveraUIFramework::Meta* framework() {
     return metaclassCast<QuiveraUIFramework>(QuiveraUIFramework::classObject());
 }
 
-// Document views of this program show their pages in page editors.
-void usePageEditorView() {
-    ZNRDocumentView::setPageViewClass(ZNRPageEditorView::classObject());
+QuiveraUIFramework::Launch& wiredLaunch() {
+    static QuiveraUIFramework::Launch launch;
+    return launch;
 }
 
 void startFramework() {
@@ -55,7 +50,7 @@ void startFramework() {
     bundles().reserve(20);
     framework()->loadFrameworkExtensionsOfType(framework()->bundleTypeExtension());
     framework()->setupPreferences();
-    usePageEditorView();
+    if (wiredLaunch().didStart) wiredLaunch().didStart();
 }
 
 // The samples menu of the application's delegate, when the delegate takes part.
@@ -96,14 +91,20 @@ bool QuiveraUIFramework::Meta::bundleLoadsAtLaunch(Bundle* bundle) const {
     if (QVKFrameworkWithPlugins::Meta::bundleLoadsAtLaunch(bundle)) return true;
     if (!arrayByFilteringBackupDocumentPaths(bundle->pathsForResourcesOfType("qvdoc")).empty())
         return true;
+    std::vector<Class*> launchTimeBases{ZNRGraphic::classObject()};
+    for (Class* (*base)() : wiredLaunch().launchTimeBaseClasses) launchTimeBases.push_back(base());
     for (const auto& [name, superclass] : declaredClassesOfBundle(bundle))
-        for (Class* launchTimeBase : {ZNRGraphic::classObject(), QVTool::classObject()})
+        for (Class* launchTimeBase : launchTimeBases)
             if (declaredClassDerivesFrom(bundle, name, launchTimeBase)) return true;
     return false;
 }
 
 void QuiveraUIFramework::start() {
     classObject()->ensureInitialized();
+}
+
+void QuiveraUIFramework::wireLaunch(Launch launch) {
+    wiredLaunch() = std::move(launch);
 }
 
 const std::vector<Ref<Bundle>>& QuiveraUIFramework::pluginBundles() {
@@ -120,8 +121,7 @@ void QuiveraUIFramework::Meta::bundleDidLoad(Bundle* bundle) const {
 }
 
 void QuiveraUIFramework::Meta::setupPreferences() const {
-    make<QVGeneralPreferenceGroup>()->initWithDomainName({});
-    ZNRNewDocumentTilePagesVerticallyPreference();
+    if (wiredLaunch().setupPreferences) wiredLaunch().setupPreferences();
 }
 
 std::string QuiveraUIFramework::displayNameOfBundle(Bundle* bundle) {

@@ -4,8 +4,10 @@
 // classes is first needed: see "A class before its module loads" in
 // docs/architecture.md), the "General" preferences are
 // installed and the engine is told to lay pages out with the page editor
-// view (when that class is present). It also builds the sample-documents
-// submenus of the plug-ins in the application delegate's samples menu.
+// view. It also builds the sample-documents submenus of the plug-ins in the
+// application delegate's samples menu. What the start does beyond finding
+// the plug-ins is wired in from QuiveraUI's top folder (app/), so that this
+// class, at the bottom of the framework, names none of the folders above it.
 #include "QVKFoundation/QVKFrameworkWithPlugins.h"
 
 #include <map>
@@ -42,6 +44,19 @@ class NS_EXPORT QuiveraUIFramework : public QVKFrameworkWithPlugins {
 
     // Sends the class its first message: starts the framework once per process.
     static void start();
+
+    // What the start does beyond finding the plug-ins, set once as the library
+    // loads (app/QuiveraUILaunch.cpp).
+    struct Launch {
+        // Installs the preferences the user interface reads (setupPreferences).
+        void (*setupPreferences)() = nullptr;
+        // Runs once the plug-ins are found and the preferences installed.
+        void (*didStart)() = nullptr;
+        // A plug-in listing a subclass of one of these (beside the engine's
+        // graphics) loads at launch.
+        std::vector<ns::Class* (*)()> launchTimeBaseClasses;
+    };
+    static void wireLaunch(Launch launch);
     // The plug-in bundles in the order they finished loading.
     static const std::vector<ns::Ref<ns::Bundle>>& pluginBundles();
     // A bundle's display name: its principal class's `bundleDisplayName`, the

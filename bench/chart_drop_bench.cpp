@@ -4,7 +4,7 @@
 // engine's class names, the highlight) beside the drop handlers' bare
 // targeting of the same point, so the difference is the handler's own cost.
 // The handler comes from the built bundle, as the program loads it.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngineReporting/charts/ZNRPieChart.h"
 #include "QuiveraEngine/ZNREngineConstants.h"

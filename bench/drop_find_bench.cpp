@@ -11,7 +11,7 @@
 // rectangles made, placed and selected) beside decoding the same 20 files.
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+Dragging.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ImageDragging.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

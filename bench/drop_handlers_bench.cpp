@@ -2,8 +2,8 @@
 // the appearance handler's whole drop (reading the pasteboard, targeting,
 // naming the action) beside the engine's call that applies the appearance to
 // the same graphics, so the difference is the handler's own cost.
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerAppearance.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

@@ -1,6 +1,6 @@
 #include "QuiveraUI/inspection/QVPaneChooserPanel.h"
 
-#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/QVInspectorSelectionCell.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/Application.h"

@@ -2,7 +2,7 @@
 // the limits of every moved graphic's tool, and dragging one control point.
 #include "QuiveraUI/tools/QVGraphicTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"

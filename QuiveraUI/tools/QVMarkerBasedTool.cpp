@@ -3,13 +3,13 @@
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 
 #include "QVKFoundation/Object+KLTObjectAdditions.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "appkit/Application.h"
 #include "appkit/Cursor.h"
@@ -82,7 +82,7 @@ void QVMarkerBasedTool::drawMarkerInPageView(ZNRPageView*) {
 
 void QVMarkerBasedTool::drawMarkerInWindow(Window* window) {
     if (!window) return;
-    if (auto* controller = dynamicCast<ZNRDocumentWindowController>(window->windowController()))
+    if (QVPageWindowController* controller = QVPageWindowController::ofWindow(window))
         window->makeFirstResponder(controller->selectedPageView());
     Responder* responder = window->firstResponder();
     auto* view = dynamicCast<ZNRPageEditorView>(responder);

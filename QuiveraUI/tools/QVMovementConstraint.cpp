@@ -1,6 +1,6 @@
 #include "QuiveraUI/tools/QVMovementConstraint.h"
 
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "appkit/Event.h"
 #include "foundation/runtime/ClassBuilder.h"

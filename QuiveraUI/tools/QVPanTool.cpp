@@ -4,7 +4,7 @@
 #include "QuiveraUI/tools/QVPanTool.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
 #include "QuiveraUI/tools/ZNRDocumentView+PanTool.h"
 
@@ -59,7 +59,7 @@ Cursor* QVPanTool::cursor() const {
 }
 
 bool QVPanTool::isEnabledForDocumentWindow(ZNRDocument*, Window* window) const {
-    auto* controller = window ? dynamicCast<ZNRDocumentWindowController>(window->windowController()) : nullptr;
+    QVPageWindowController* controller = QVPageWindowController::ofWindow(window);
     return controller && QVDocumentViewHasMoreThanShows(controller->documentView());
 }
 

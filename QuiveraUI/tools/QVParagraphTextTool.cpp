@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/window/QVDocumentWindow.h"
+#include "QuiveraUI/documents/page-editor/QVTextEditingWindow.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorManager.h"
 #include "QuiveraUI/tools/QVTableTool.h"
 #include "QuiveraUI/tools/ZNRDocument+QVGraphicTool.h"
@@ -16,6 +16,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
 #include "QuiveraEngine/styles/ZNRSimpleShadow.h"
+#include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
@@ -24,6 +25,7 @@
 #include "appkit/Event.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/Window.h"
 #include "foundation/runloop/Notification.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/RunLoopMode.h"
@@ -161,9 +163,10 @@ void QVParagraphTextTool::editTextGraphicInPageView(Event* event, ZNRGraphic* gr
         raise(NSInternalInconsistencyException, "%@ with no document for graphic %@", method, graphic->description());
     ZNRShape* text = editableText(graphic);
     if (!text) raise(NSInvalidArgumentException, "%@ with a graphic that holds no text", method);
-    auto* window = view ? dynamicCast<QVDocumentWindow>(view->window()) : nullptr;
-    if (!window) raise(NSInvalidArgumentException, "%@ outside a document window", method);
-    TextView* fieldEditor = window->editTextView();
+    Window* window = view ? view->window() : nullptr;
+    QVTextEditingWindow* editingWindow = QVTextEditingWindow::of(window);
+    if (!editingWindow) raise(NSInvalidArgumentException, "%@ outside a document window", method);
+    TextView* fieldEditor = editingWindow->editTextView();
 
     if (document->editingGraphic()) {
         if (fieldEditor->delegate() != this) raise(NSInvalidArgumentException, "%@ with previous editingGraphic", method);
@@ -218,8 +221,9 @@ void QVParagraphTextTool::documentWillSave(Notification* notification) {
 }
 
 void QVParagraphTextTool::windowWillClose(Notification* notification) {
-    auto* window = notification ? dynamicCast<QVDocumentWindow>(notification->object()) : nullptr;
-    TextView* fieldEditor = window ? window->editTextView() : nullptr;
+    auto* window = notification ? dynamicCast<Window>(notification->object()) : nullptr;
+    QVTextEditingWindow* editingWindow = QVTextEditingWindow::of(window);
+    TextView* fieldEditor = editingWindow ? editingWindow->editTextView() : nullptr;
     if (fieldEditor && fieldEditor->delegate() == this && fieldEditor->superview())
         window->makeFirstResponder(fieldEditor->superview());
 }
@@ -250,8 +254,8 @@ void QVParagraphTextTool::textDidEndEditing(Notification* notification) {
     fieldEditor->removeFromSuperview();
     fieldEditor->textStorage()->setAttributedString(AttributedString::with("P", nullptr).get());
     // Every editing starts with an empty typing history.
-    if (auto* documentWindow = dynamicCast<QVDocumentWindow>(window.get()))
-        documentWindow->editTextUndoManager()->removeAllActions();
+    if (QVTextEditingWindow* editingWindow = QVTextEditingWindow::of(window.get()))
+        editingWindow->editTextUndoManager()->removeAllActions();
     // Page editors take the keyboard back; a bare page view (a process that
     // never started this framework, which chooses page editors) refuses it and
     // the window keeps it.
@@ -315,7 +319,7 @@ void QVParagraphTextTool::textViewDoubleClickedOnToken(TextView*, Object*, unsig
 }
 
 UndoManager* QVParagraphTextTool::undoManagerForTextView(TextView* textView) {
-    auto* window = textView ? dynamicCast<QVDocumentWindow>(textView->window()) : nullptr;
+    QVTextEditingWindow* window = textView ? QVTextEditingWindow::of(textView->window()) : nullptr;
     return window ? window->editTextUndoManager() : nullptr;
 }
 

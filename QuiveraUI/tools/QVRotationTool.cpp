@@ -3,7 +3,7 @@
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QVKApplication/windows/KLTTipWindow.h"
 #include "QVKBasicApplication/KLTBezierPath.h"

@@ -4,7 +4,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"

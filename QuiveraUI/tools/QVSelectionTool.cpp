@@ -6,7 +6,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"
 #include "QuiveraUI/tools/QVToolBox.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"

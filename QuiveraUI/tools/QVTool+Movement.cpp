@@ -1,7 +1,7 @@
 // Movement during a tracking loop, the Shift constraint, Escape and the
 // control-point preference.
 #include "QuiveraUI/tools/QVTool.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"

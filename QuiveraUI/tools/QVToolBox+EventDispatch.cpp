@@ -6,7 +6,7 @@
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"
 #include "QuiveraUI/tools/QVToolBoxMatrix.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 #include "QuiveraUI/tools/QVToolQueries.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

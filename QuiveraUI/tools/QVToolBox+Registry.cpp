@@ -1,6 +1,6 @@
 // The tool box's creation, its registry of tools and graphic classes, and
 // the selected tool.
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"
@@ -230,8 +230,8 @@ void QVToolBox::selectToolAction(Object*) {
     Object* tool = toolFromToolMatrix();
     setCurrentTool(tool);
     if (ZNRDocument* document = ZNRDocumentController::sharedDocumentController()->currentDocument())
-        if (auto* controller =
-                dynamicCast<ZNRDocumentWindowController>(document->mainDocumentWindowController()))
+        if (QVPageWindowController* controller =
+                QVPageWindowController::of(document->mainDocumentWindowController()))
             if (ZNRDocumentView* view = controller->documentView())
                 tell(view, "documentDidSelectTool:", tool);
     if (postsToolSelectionNotifications_) postToolSelectionNotification();

@@ -8,6 +8,7 @@
 // palette follows the main window of an unlocked document as a child window
 // at its left edge, and documents are laid out in the room it leaves.
 #include "QuiveraUI/Support/QVPanelManager.h"
+#include "QuiveraUI/documents/page-editor/QVPageEventRoute.h"
 
 #include "foundation/runtime/Class.h"
 #include "foundation/values/Geometry.h"
@@ -42,7 +43,7 @@ extern NS_EXPORT const char* const QVToolBoxDidSelectToolNotification;
 // every key press and reach every selected graphic's tool.
 NS_EXPORT ns::SEL GraphicToolSelectorForCommand(ns::SEL command);
 
-class NS_EXPORT QVToolBox final : public QVPanelManager {
+class NS_EXPORT QVToolBox final : public QVPanelManager, public QVPageEventRoute {
     NS_OBJECT(QVToolBox, QVPanelManager)
     static void describeClass(ns::ClassBuilder<QVToolBox>& b);
 
@@ -89,7 +90,7 @@ class NS_EXPORT QVToolBox final : public QVPanelManager {
     void selectToolNamed(std::string_view name) { selectToolNamedStick(name, false); }
     ns::Object* selectionTool() const { return toolNamed("Selection"); }
     // Without a "Selection" tool (none loaded) the selection stays as it is.
-    void selectSelectionTool();
+    void selectSelectionTool() override;
     bool isSelectionToolSelected() const;
     std::string selectedToolName() const;
     // The tool of the selected tool cell; nil while a graphic class is selected.
@@ -145,35 +146,35 @@ class NS_EXPORT QVToolBox final : public QVPanelManager {
     // ---- Event dispatch. Guarded events: with no selected tool they raise
     // an internal inconsistency; an exception from the tool is logged and
     // raised again, and a tracking loop the tool left running is ended.
-    void mouseDownInPageView(ns::Event* event, ZNRPageView* view);
-    void rightMouseDownInPageView(ns::Event* event, ZNRPageView* view);
-    void mouseUpInPageView(ns::Event* event, ZNRPageView* view);
-    void mouseMovedInPageView(ns::Event* event, ZNRPageView* view);
+    void mouseDownInPageView(ns::Event* event, ZNRPageView* view) override;
+    void rightMouseDownInPageView(ns::Event* event, ZNRPageView* view) override;
+    void mouseUpInPageView(ns::Event* event, ZNRPageView* view) override;
+    void mouseMovedInPageView(ns::Event* event, ZNRPageView* view) override;
     void mouseEnteredInPageView(ns::Event* event, ZNRPageView* view);
     void mouseExitedInPageView(ns::Event* event, ZNRPageView* view);
-    void flagsChangedInPageView(ns::Event* event, ZNRPageView* view);
+    void flagsChangedInPageView(ns::Event* event, ZNRPageView* view) override;
     // Clicks in the document view outside the pages.
-    void mouseDownInDocumentView(ns::Event* event, ns::View* documentView);
+    void mouseDownInDocumentView(ns::Event* event, ns::View* documentView) override;
     // The space bar selects "Pan" while it is held; other keys go to the
     // view's text input, which comes back with text or a command.
-    void keyDownInPageView(ns::Event* event, ZNRPageView* view);
-    void keyUpInPageView(ns::Event* event, ZNRPageView* view);
+    void keyDownInPageView(ns::Event* event, ZNRPageView* view) override;
+    void keyUpInPageView(ns::Event* event, ZNRPageView* view) override;
     // Selects, stuck, the tool whose key equivalent and modifiers these are.
     void selectToolUsingKeyEquivalent(const std::string& characters);
     // Text the selected tool declines may be a tool's key.
-    void insertTextInPageView(ns::Object* text, ZNRPageView* view);
+    void insertTextInPageView(ns::Object* text, ZNRPageView* view) override;
     // The selected tool's own form of the command, else every selected
     // graphic's tool's; NO lets the view apply its own key binding.
-    bool doCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view);
+    bool doCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view) override;
     // The selected graphic's tool, else the selected tool, else the view itself.
-    void doMenuCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view);
+    void doMenuCommandBySelectorInPageView(ns::SEL command, ZNRPageView* view) override;
     // The current tool's menu; nil lets the view build its default menu.
-    ns::Ref<ns::Object> menuForEventInPageView(ns::Event* event, ZNRPageView* view);
-    ns::Ref<ns::Object> menuForEventInDocumentView(ns::Event* event, ns::View* documentView);
+    ns::Ref<ns::Object> menuForEventInPageView(ns::Event* event, ZNRPageView* view) override;
+    ns::Ref<ns::Object> menuForEventInDocumentView(ns::Event* event, ns::View* documentView) override;
     // The selected tool's cursor; nil leaves the arrow.
-    ns::Cursor* cursor() const;
+    ns::Cursor* cursor() const override;
     // The current tool's overlay, drawn after the selected page view drew.
-    void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view);
+    void didDrawRectInPageView(ns::Rect rect, ZNRPageView* view) override;
 
 protected:
     QVToolBox() = default;

@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
@@ -27,14 +27,13 @@ Ref<Menu> QVToolContextMenu(const char* title, std::initializer_list<QVToolMenuE
     return menu;
 }
 
-ZNRDocumentWindowController* QVWindowControllerForPageView(ZNRPageView* view) {
+QVPageWindowController* QVWindowControllerForPageView(ZNRPageView* view) {
     ZNRDocument* document = view ? view->document() : nullptr;
-    return document ? dynamicCast<ZNRDocumentWindowController>(document->windowControllerForPageView(view)) : nullptr;
+    return document ? QVPageWindowController::of(document->windowControllerForPageView(view)) : nullptr;
 }
 
-ZNRDocumentWindowController* QVWindowControllerForDocumentView(View* documentView) {
+QVPageWindowController* QVWindowControllerForDocumentView(View* documentView) {
     auto* view = dynamicCast<ZNRDocumentView>(documentView);
     ZNRDocument* document = view ? view->document() : nullptr;
-    return document ? dynamicCast<ZNRDocumentWindowController>(document->windowControllerForDocumentView(view))
-                    : nullptr;
+    return document ? QVPageWindowController::of(document->windowControllerForDocumentView(view)) : nullptr;
 }

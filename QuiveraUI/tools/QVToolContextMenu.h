@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-class ZNRDocumentWindowController;
+class QVPageWindowController;
 class ZNRPageView;
 namespace ns {
 class View;
@@ -26,5 +26,5 @@ NS_EXPORT ns::Ref<ns::Menu> QVToolContextMenu(const char* title, std::initialize
 
 // The document window controller showing `view` (a page view or the
 // document view), asked of the view's document; nil when there is none.
-NS_EXPORT ZNRDocumentWindowController* QVWindowControllerForPageView(ZNRPageView* view);
-NS_EXPORT ZNRDocumentWindowController* QVWindowControllerForDocumentView(ns::View* documentView);
+NS_EXPORT QVPageWindowController* QVWindowControllerForPageView(ZNRPageView* view);
+NS_EXPORT QVPageWindowController* QVWindowControllerForDocumentView(ns::View* documentView);

@@ -1,9 +1,9 @@
 #include "QuiveraUI/tools/QVZoomTool.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
@@ -70,7 +70,7 @@ void QVZoomTool::flagsChangedInPageView(Event* event, ZNRPageView*) {
 // ---- Zooming by a factor about the pointer
 
 void QVZoomTool::zoomByInDocumentView(float factor, View* documentView) {
-    ZNRDocumentWindowController* controller = QVWindowControllerForDocumentView(documentView);
+    QVPageWindowController* controller = QVWindowControllerForDocumentView(documentView);
     if (!controller) return;
     Window* window = documentView->window();
     Point pointer = window ? window->mouseLocationOutsideOfEventStream() : Point{};
@@ -152,7 +152,7 @@ void QVZoomTool::mouseDownInPageView(Event* event, ZNRPageView* view) {
     if (!event || !view) return;
     ScrollView* scrollView = dynamicCast<ScrollView>(view->enclosingScrollView());
     View* documentView = scrollView ? scrollView->documentView() : nullptr;
-    ZNRDocumentWindowController* controller = QVWindowControllerForPageView(view);
+    QVPageWindowController* controller = QVWindowControllerForPageView(view);
     if (!documentView || !controller) return;
     const float zoom = controller->documentZoom();
 
@@ -208,7 +208,7 @@ void QVZoomTool::mouseDownInDocumentView(Event* event, View* documentView) {
     Ref<Event> up = Application::sharedApplication()->nextEventMatchingMask(LeftMouseUpMask, RunLoop::DistantFuture,
                                                                           NSEventTrackingRunLoopMode, true);
     if (!up) return;
-    ZNRDocumentWindowController* controller = QVWindowControllerForDocumentView(documentView);
+    QVPageWindowController* controller = QVWindowControllerForDocumentView(documentView);
     if (!controller) return;
     controller->setDocumentZoomToCenter(clickZoom(controller->documentZoom(), up->modifierFlags()),
                                         documentView->convertPointFromView(up->locationInWindow(), nullptr));

@@ -1,7 +1,7 @@
 #include "QuiveraUI/tools/ToolCommands.h"
 #include "QuiveraUI/tools/ZNRPageEditorView+ZoomTool.h"
 
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 #include "QuiveraUI/tools/QVToolContextMenu.h"
@@ -22,11 +22,11 @@ template <class V> void tellZoomTool(void (QVZoomTool::*command)(V*), V* view) {
     if (auto* tool = dynamicCast<QVZoomTool>(QVToolBox::toolBox()->toolNamed("Zoom"))) (tool->*command)(view);
 }
 
-bool canZoomIn(ZNRDocumentWindowController* controller) {
-    return controller && ZNRDocumentWindowController::maximumDocumentZoom() > controller->documentZoom();
+bool canZoomIn(QVPageWindowController* controller) {
+    return controller && controller->canZoomIn();
 }
-bool canZoomOut(ZNRDocumentWindowController* controller) {
-    return controller && controller->documentZoom() > ZNRDocumentWindowController::minimumDocumentZoom();
+bool canZoomOut(QVPageWindowController* controller) {
+    return controller && controller->canZoomOut();
 }
 
 } // namespace

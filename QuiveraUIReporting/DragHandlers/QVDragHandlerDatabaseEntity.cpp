@@ -3,7 +3,7 @@
 #include "QuiveraUIReporting/DragHandlers/ZNRDocument+ZNRMakeTable.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QVKDataModeling/KLTEntity.h"
 #include "QVKDataModeling/KLTModel.h"

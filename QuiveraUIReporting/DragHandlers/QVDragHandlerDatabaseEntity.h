@@ -6,7 +6,7 @@
 // table bound to the group is made with the columns the user chooses. Both
 // are made by the document 0.1 s after the drop, so the drop itself changes
 // nothing; a document or page view closed in between makes nothing.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRBaseReportGroup;
 

@@ -3,7 +3,7 @@
 #include "QuiveraUIReporting/ModelResources/QVModelResourceKind.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/DraggingInfo.h"

@@ -5,7 +5,7 @@
 // after the drop it becomes the document's resource, referenced where it
 // is, with its model inspector brought forward. Anything else is declined
 // without a highlight.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 struct QVModelResourceKind;
 

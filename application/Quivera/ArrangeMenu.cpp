@@ -1,6 +1,6 @@
 #include "Quivera/ArrangeMenu.h"
 
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/toolbar/QVLayerActionMenu.h"
 
 #include "appkit/CommandMenu.h"

@@ -5,7 +5,7 @@
 #include "Quivera/ProgramText.h"
 #include "Quivera/QuiveraInfoPanel.h"
 
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 
 #include "QVKFoundation/KLTTrace.h"
 #include "QVKFoundation/appkit/Menu+KLTMenuAdditions.h"

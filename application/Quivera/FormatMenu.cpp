@@ -1,6 +1,6 @@
 #include "Quivera/FormatMenu.h"
 
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 
 #include "appkit/CommandMenu.h"

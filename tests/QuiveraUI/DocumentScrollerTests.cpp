@@ -5,7 +5,7 @@
 #include "QuiveraUI/documents/window/QVDocumentScroller.h"
 #include "QuiveraUI/documents/window/Scroller+KLTHitPart.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"

@@ -11,7 +11,7 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemZoom.h"
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/toolbar/QVZoomPopUpButton.h"
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
@@ -42,6 +42,10 @@
 using namespace ns;
 
 namespace {
+
+QVWindowControllerToolbarDelegate* toolbarDelegateOf(ZNRDocumentWindowController* controller) {
+    return dynamicCast<QVWindowControllerToolbarDelegate>(controller->toolbarDelegate());
+}
 
 std::vector<std::string> shownToolbarIdentifiers(Toolbar* toolbar) {
     std::vector<std::string> identifiers;
@@ -162,7 +166,7 @@ TEST_F(DocumentToolbar, ItemClassesKnowTheirIdentifiersAndTheDelegatesTheirLists
         "QVToolbarItemPageSelect", "QVToolbarItemLayerSelect", "QVToolbarItemRulerToggle",
         "QVToolbarItemChangeColourSelect", "QVToolbarItemFontSmaller", "QVToolbarItemFontBigger",
         "QVToolbarItemFontLighter", "QVToolbarItemFontHeavier"};
-    auto* delegate = controller->toolbarDelegate();
+    auto* delegate = toolbarDelegateOf(controller);
     EXPECT_EQ(stringsOf(delegate->toolbarAllowedItemIdentifiersFor(toolbar).get()), allowed);
     // Every allowed item can be made; an identifier no class has makes none.
     for (const std::string& identifier : allowed) {
@@ -182,9 +186,9 @@ TEST_F(DocumentToolbar, ItemClassesKnowTheirIdentifiersAndTheDelegatesTheirLists
     EXPECT_FALSE(toolbar->isVisible());
     EXPECT_EQ(shownToolbarIdentifiers(toolbar),
               (std::vector<std::string>{NSToolbarFlexibleSpaceItemIdentifier, "QVToolbarItemZoom"}));
-    EXPECT_EQ(stringsOf(controller->toolbarDelegate()->toolbarAllowedItemIdentifiersFor(toolbar).get()), allowed);
+    EXPECT_EQ(stringsOf(toolbarDelegateOf(controller)->toolbarAllowedItemIdentifiersFor(toolbar).get()), allowed);
     Ref<Toolbar> documentToolbar = Toolbar::toolbarWithIdentifier("QuiveraDocumentToolbar");
-    EXPECT_THROW(controller->toolbarDelegate()->toolbarDefaultItemIdentifiersFor(documentToolbar.get()), Exception);
+    EXPECT_THROW(toolbarDelegateOf(controller)->toolbarDefaultItemIdentifiersFor(documentToolbar.get()), Exception);
     document->setLocked(false);
     EXPECT_EQ(controller->window()->toolbar()->identifier(), "QuiveraDocumentToolbar");
     EXPECT_TRUE(controller->window()->toolbar()->isVisible());
@@ -224,7 +228,7 @@ TEST_F(DocumentToolbar, PlainItemsSendTheirActionsToTheirTargets) {
     controller->window()->makeKeyAndOrderFront(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
-        Ref<ToolbarItem> made = controller->toolbarDelegate()->toolbarItemForItemIdentifier(
+        Ref<ToolbarItem> made = toolbarDelegateOf(controller)->toolbarItemForItemIdentifier(
             toolbar, metaclassCast<QVToolbarItem>(Class::named(c.className))->defaultIdentifier(), true);
         ASSERT_TRUE(made);
         EXPECT_EQ(made->isa()->name(), c.className);

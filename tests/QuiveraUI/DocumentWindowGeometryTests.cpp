@@ -3,7 +3,7 @@
 // Command and Option, the zoom button and fitting the window to the page or
 // the document; and the room a toolbar takes.
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
-#include "QuiveraUI/documents/toolbar/Toolbar+ViewStuff.h"
+#include "QuiveraUI/Support/Toolbar+ViewStuff.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

@@ -3,7 +3,7 @@
 // bookkeeping, its file tests, and how the manager finds the handlers.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRShape.h"

@@ -1,6 +1,6 @@
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "appkit/Image.h"
 #include "appkit/Pasteboard.h"

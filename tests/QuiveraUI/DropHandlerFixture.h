@@ -7,7 +7,7 @@
 // says and notes every message it gets.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "appkit/DragSession.h"
 

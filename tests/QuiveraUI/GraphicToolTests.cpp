@@ -3,7 +3,7 @@
 // under every tool's limit, clicks on graphics and the keyboard's nudges.
 #include "GraphicToolFixture.h"
 
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraEngine/graphics/ZNRControlPoint.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

@@ -3,8 +3,8 @@
 // undo names, the panels following the selection, and typed text.
 #include "PageEditorFixture.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 #include "QuiveraEngine/graphics/ZNRParagraphText.h"

@@ -7,7 +7,7 @@
 #include "QuiveraUI/tools/QVTool.h"
 #include "QuiveraUI/tools/QVToolBoxCell.h"
 #include "QuiveraUI/tools/QVToolBoxMatrix.h"
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"
 #include "QuiveraEngine/graphics/ZNRRectangle.h"

@@ -5,7 +5,7 @@
 #include "PageEditorFixture.h"
 #include "ScriptedTool.h"
 
-#include "QuiveraUI/tools/QVToolEventMasks.h"
+#include "QuiveraUI/Support/QVToolEventMasks.h"
 
 #include "QVKApplication/windows/KLTTipWindow.h"
 

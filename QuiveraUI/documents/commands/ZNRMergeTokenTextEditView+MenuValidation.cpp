@@ -1,5 +1,5 @@
 #include "QuiveraUI/Support/QVLocalizedString.h"
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/commands/ZNRMergeTokenTextEditView+MenuValidation.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"

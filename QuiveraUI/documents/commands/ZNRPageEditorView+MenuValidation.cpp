@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/commands/Object+KLTUserInterfaceValidationState.h"
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"

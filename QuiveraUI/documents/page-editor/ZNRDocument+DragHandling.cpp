@@ -1,7 +1,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRDocument+DragHandling.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"

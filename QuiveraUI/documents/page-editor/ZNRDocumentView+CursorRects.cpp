@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRDocumentView+CursorRects.h"
 
-#include "QuiveraUI/tools/QVToolBox.h"
+#include "QuiveraUI/documents/page-editor/QVPageEventRoute.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
@@ -20,7 +20,7 @@ constexpr float autoscrollReach = 32;
 void resetDocumentViewCursorRects(ZNRDocumentView* view) {
     Rect visible = view->visibleRect();
     if (IsEmptyRect(visible)) return;
-    if (Cursor* cursor = QVToolBox::toolBox()->cursor())
+    if (Cursor* cursor = QVPageEventRoute::route().cursor())
         view->addCursorRect(IntersectionRect(view->bounds(), visible), cursor);
 }
 

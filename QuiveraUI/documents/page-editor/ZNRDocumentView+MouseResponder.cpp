@@ -1,6 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRDocumentView+MouseResponder.h"
 
-#include "QuiveraUI/tools/QVToolBox.h"
+#include "QuiveraUI/documents/page-editor/QVPageEventRoute.h"
 
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 #include "appkit/Event.h"
@@ -12,7 +12,7 @@ using namespace ns;
 namespace {
 
 void documentViewMouseDown(ZNRDocumentView* view, Event* event) {
-    QVToolBox::toolBox()->mouseDownInDocumentView(event, view);
+    QVPageEventRoute::route().mouseDownInDocumentView(event, view);
 }
 
 Ref<Object> documentViewDefaultMenuForEvent(ZNRDocumentView*, Event*) {
@@ -20,7 +20,7 @@ Ref<Object> documentViewDefaultMenuForEvent(ZNRDocumentView*, Event*) {
 }
 
 Ref<Object> documentViewMenuForEvent(ZNRDocumentView* view, Event* event) {
-    if (Ref<Object> menu = QVToolBox::toolBox()->menuForEventInDocumentView(event, view)) return menu;
+    if (Ref<Object> menu = QVPageEventRoute::route().menuForEventInDocumentView(event, view)) return menu;
     static const SEL defaultMenu("defaultMenuForEvent:");
     return view->respondsToSelector(defaultMenu) ? view->performSelector(defaultMenu, event) : nullptr;
 }

@@ -1,7 +1,7 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
-#include "QuiveraUI/documents/commands/ZNRPageEditorView+TextManagementActions.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/documents/page-editor/ZNRPageEditorView+TextManagementActions.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 
 #include "QVKApplication/controls/KLTMultipleColorWell.h"

@@ -1,12 +1,12 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+NSTextInput.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+ZNRTextAttributeManagement.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
-#include "QuiveraUI/tools/QVToolBox.h"
+#include "QuiveraUI/documents/page-editor/QVPageEventRoute.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
@@ -114,7 +114,7 @@ void ZNRPageEditorView::endTextEditing() {
 }
 
 void ZNRPageEditorView::useSelectionTool() {
-    QVToolBox::toolBox()->selectSelectionTool();
+    QVPageEventRoute::route().selectSelectionTool();
 }
 
 void ZNRPageEditorView::windowDidUpdate() {
@@ -176,13 +176,13 @@ void ZNRPageEditorView::pageDidUpdateRect(Rect rect) {
 // ---- events
 
 void ZNRPageEditorView::keyDown(Event* event) {
-    QVToolBox::toolBox()->keyDownInPageView(event, this);
+    QVPageEventRoute::route().keyDownInPageView(event, this);
 }
 void ZNRPageEditorView::keyUp(Event* event) {
-    QVToolBox::toolBox()->keyUpInPageView(event, this);
+    QVPageEventRoute::route().keyUpInPageView(event, this);
 }
 void ZNRPageEditorView::flagsChanged(Event* event) {
-    QVToolBox::toolBox()->flagsChangedInPageView(event, this);
+    QVPageEventRoute::route().flagsChangedInPageView(event, this);
 }
 
 void ZNRPageEditorView::mouseDown(Event* event) {
@@ -190,7 +190,7 @@ void ZNRPageEditorView::mouseDown(Event* event) {
     if (doc && !isSelectedPageView())
         Log("%@ received %@ without its page (%d) being selected (selected is %d)", isa()->name(),
             "mouseDown:", int(doc->indexOfPage(page())) + 1, int(doc->indexOfPage(doc->selectedPage())) + 1);
-    QVToolBox::toolBox()->mouseDownInPageView(event, this);
+    QVPageEventRoute::route().mouseDownInPageView(event, this);
 }
 
 void ZNRPageEditorView::rightMouseDown(Event* event) {
@@ -200,15 +200,15 @@ void ZNRPageEditorView::rightMouseDown(Event* event) {
         setActionName(
             format(QVLocalizedString("select page %d", "CoreClasses"), int(doc->selectedPageNumber())));
     }
-    QVToolBox::toolBox()->rightMouseDownInPageView(event, this);
+    QVPageEventRoute::route().rightMouseDownInPageView(event, this);
     ZNRPageView::rightMouseDown(event);
 }
 
 void ZNRPageEditorView::mouseUp(Event* event) {
-    QVToolBox::toolBox()->mouseUpInPageView(event, this);
+    QVPageEventRoute::route().mouseUpInPageView(event, this);
 }
 void ZNRPageEditorView::mouseMoved(Event* event) {
-    QVToolBox::toolBox()->mouseMovedInPageView(event, this);
+    QVPageEventRoute::route().mouseMovedInPageView(event, this);
 }
 
 void ZNRPageEditorView::mouseEntered(Event* event) {
@@ -223,7 +223,7 @@ void ZNRPageEditorView::mouseExited(Event* event) {
 
 Object* ZNRPageEditorView::menuForEvent(Event* event) {
     // The menu must outlive this call while it is shown: the view keeps it.
-    Ref<Object> menu = QVToolBox::toolBox()->menuForEventInPageView(event, this);
+    Ref<Object> menu = QVPageEventRoute::route().menuForEventInPageView(event, this);
     if (auto toolMenu = dynamicCast<Menu>(menu))
         contextMenu_ = toolMenu;
     else
@@ -232,7 +232,7 @@ Object* ZNRPageEditorView::menuForEvent(Event* event) {
 }
 
 void ZNRPageEditorView::doMenuCommandBySelector(SEL command) {
-    QVToolBox::toolBox()->doMenuCommandBySelectorInPageView(command, this);
+    QVPageEventRoute::route().doMenuCommandBySelectorInPageView(command, this);
 }
 
 bool ZNRPageEditorView::isFirstResponder() const {
@@ -259,11 +259,11 @@ void ZNRPageEditorView::insertText(Object* text) {
     // An input method's attributed text carries glyph attributes for the selection.
     if (auto* attributed = dynamicCast<AttributedString>(text))
         return ZNRPageEditorViewInsertAttributedString(this, attributed);
-    QVToolBox::toolBox()->insertTextInPageView(text, this);
+    QVPageEventRoute::route().insertTextInPageView(text, this);
 }
 
 void ZNRPageEditorView::doCommandBySelector(SEL command) {
-    if (QVToolBox::toolBox()->doCommandBySelectorInPageView(command, this)) return;
+    if (QVPageEventRoute::route().doCommandBySelectorInPageView(command, this)) return;
     if (respondsToSelector(command) || (page() && page()->respondsToSelector(command))) {
         ZNRPageView::doCommandBySelector(command);
         return;
@@ -533,7 +533,7 @@ void ZNRPageEditorView::drawRect(Rect dirty) {
     if (!context || !context->isDrawingToScreen()) return;
     float width = 1.0f / viewScale();
     bool selected = isSelectedPageView();
-    if (selected) QVToolBox::toolBox()->didDrawRectInPageView(dirty, this);
+    if (selected) QVPageEventRoute::route().didDrawRectInPageView(dirty, this);
     if (shouldDrawPageFrameInRect(dirty)) {
         (selected ? Color::blackColor() : Color::lightGrayColor())->set();
         FrameRectWithWidth(bounds(), width);

@@ -1,11 +1,12 @@
 #include "QuiveraUI/documents/sheets/QVDocumentZoomPanel.h"
 
-#include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 
 #include "appkit/Application.h"
 #include "appkit/Button.h"
 #include "appkit/Nib.h"
 #include "appkit/TextField.h"
+#include "appkit/WindowController.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/text/String.h"
 
@@ -60,7 +61,7 @@ void QVDocumentZoomPanel::setMinZoomMaxZoom(float minimum, float maximum) {
     maxZoom_ = maximum;
 }
 
-void QVDocumentZoomPanel::runModalWithDocumentWindowController(ZNRDocumentWindowController* controller,
+void QVDocumentZoomPanel::runModalWithDocumentWindowController(WindowController* controller,
                                                                float initialZoom) {
     running_ = Ref<QVDocumentZoomPanel>(this);
     windowController_ = controller;
@@ -100,7 +101,7 @@ void QVDocumentZoomPanel::setUserDocumentZoom(Object*) {
         }
         return;
     }
-    if (ZNRDocumentWindowController* controller = windowController_.get())
+    if (QVPageWindowController* controller = QVPageWindowController::of(windowController_.get()))
         controller->setDocumentZoomPercentage(value > 0 ? static_cast<unsigned>(value) : 0u);
     Application::sharedApplication()->endSheet(this, 1);
 }

@@ -10,7 +10,9 @@
 #include "foundation/runtime/Outlet.h"
 #include "foundation/runtime/Weak.h"
 
-class ZNRDocumentWindowController;
+namespace ns {
+class WindowController;
+} // namespace ns
 
 class NS_EXPORT QVDocumentZoomPanel : public QVDocumentSheetPanel {
     NS_OBJECT(QVDocumentZoomPanel, QVDocumentSheetPanel)
@@ -27,8 +29,9 @@ class NS_EXPORT QVDocumentZoomPanel : public QVDocumentSheetPanel {
     void setMinZoomMaxZoom(float minimum, float maximum);
     float minZoom() const { return minZoom_; }
     float maxZoom() const { return maxZoom_; }
-    ZNRDocumentWindowController* windowController() const { return windowController_.get(); }
-    void runModalWithDocumentWindowController(ZNRDocumentWindowController* controller, float initialZoom);
+    ns::WindowController* windowController() const { return windowController_.get(); }
+    // The controller is a page window's (QVPageWindowController): OK sets its zoom.
+    void runModalWithDocumentWindowController(ns::WindowController* controller, float initialZoom);
     void zoomSheetDidEnd(ns::Window* sheet, int returnCode, ns::Object* contextInfo);
     float zoomValue() const;
     void setUserDocumentZoom(ns::Object* sender);
@@ -41,7 +44,7 @@ protected:
 private:
     ns::Ref<ns::TextField> zoomTextField_;
     ns::Ref<ns::Button> okButton_, cancelButton_;
-    ns::Weak<ZNRDocumentWindowController> windowController_;
+    ns::Weak<ns::WindowController> windowController_;
     ns::Ref<QVDocumentZoomPanel> running_;
     float minZoom_ = 0, maxZoom_ = 0, initialZoom_ = 100;
 };

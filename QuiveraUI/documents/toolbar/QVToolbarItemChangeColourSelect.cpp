@@ -1,7 +1,7 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItemChangeColourSelect.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 
-#include "QuiveraUI/documents/commands/ZNRDocument+ZNRChangeColorBehaviour.h"
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 

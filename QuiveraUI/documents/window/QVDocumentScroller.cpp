@@ -1,7 +1,7 @@
 #include "QuiveraUI/documents/window/QVDocumentScroller.h"
 
 #include "QuiveraUI/documents/window/Scroller+KLTHitPart.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationManager.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationManager.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"

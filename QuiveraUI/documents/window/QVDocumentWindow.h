@@ -4,6 +4,8 @@
 // the field editor for text inside graphics and that editor's undo manager,
 // so the editor's Undo stays apart from the document's, and it asks before an
 // Undo goes back past the last save or the whole undo stack is discarded.
+#include "QuiveraUI/documents/page-editor/QVTextEditingWindow.h"
+
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"
 #include "appkit/Window.h"
 #include "foundation/runloop/UndoManager.h"
@@ -13,7 +15,7 @@ class Document;
 class MenuItem;
 } // namespace ns
 
-class NS_EXPORT QVDocumentWindow : public ns::Window {
+class NS_EXPORT QVDocumentWindow : public ns::Window, public QVTextEditingWindow {
     NS_OBJECT(QVDocumentWindow, ns::Window)
     static void describeClass(ns::ClassBuilder<QVDocumentWindow>& b);
 
@@ -33,9 +35,9 @@ class NS_EXPORT QVDocumentWindow : public ns::Window {
     ns::Point cascadeTopLeftFromPoint(ns::Point topLeft);
 
     // The field editor, made on first request.
-    ZNRMergeTokenTextView* editTextView();
+    ZNRMergeTokenTextView* editTextView() override;
     // The field editor's own undo manager, made on first request.
-    ns::UndoManager* editTextUndoManager();
+    ns::UndoManager* editTextUndoManager() override;
     // The field editor's undo manager if it exists; else one made when `create`, else nil.
     ns::UndoManager* editTextUndoManagerCreating(bool create);
     // The field editor's while it is first responder and allows undo, else the document's.

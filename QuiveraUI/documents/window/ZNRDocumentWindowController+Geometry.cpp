@@ -6,7 +6,7 @@
 // shown rulers and the toolbar.
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
-#include "QuiveraUI/documents/toolbar/Toolbar+ViewStuff.h"
+#include "QuiveraUI/Support/Toolbar+ViewStuff.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 

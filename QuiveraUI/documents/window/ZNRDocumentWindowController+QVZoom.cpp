@@ -5,7 +5,6 @@
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/sheets/QVDocumentZoomPanel.h"
 #include "QuiveraUI/documents/window/QVZoomHistory.h"
-#include "QuiveraUI/documents/toolbar/QVZoomPopUpButton.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -7,7 +7,6 @@
 #include "QuiveraUI/documents/window/QVDocumentScrollView.h"
 #include "QuiveraUI/documents/window/QVDocumentScroller.h"
 #include "QuiveraUI/documents/window/QVDocumentWindow.h"
-#include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
 #include "QuiveraUI/documents/window/QVZoomHistory.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRDocumentView+CursorRects.h"
@@ -145,9 +144,26 @@ void ZNRDocumentWindowController::describeClass(ClassBuilder<ZNRDocumentWindowCo
 
 ZNRDocumentWindowController::ZNRDocumentWindowController() : WindowController(windowNibName, nullptr) {}
 
+namespace {
+
+ZNRDocumentWindowController::ToolbarMaking& toolbarMaking() {
+    static ZNRDocumentWindowController::ToolbarMaking making;
+    return making;
+}
+
+void invalidateToolbarDelegate(Object* delegate) {
+    if (delegate && toolbarMaking().invalidate) toolbarMaking().invalidate(delegate);
+}
+
+} // namespace
+
+void ZNRDocumentWindowController::setToolbarMaking(ToolbarMaking making) {
+    toolbarMaking() = making;
+}
+
 ZNRDocumentWindowController::~ZNRDocumentWindowController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (toolbarDelegate_) toolbarDelegate_->invalidate();
+    invalidateToolbarDelegate(toolbarDelegate_.get());
 }
 
 ZNRDocument* ZNRDocumentWindowController::znrDocument() const {
@@ -283,9 +299,9 @@ void ZNRDocumentWindowController::configureSampleDocumentWindow() {
 void ZNRDocumentWindowController::configureToolbarForWindow(Window* win) {
     // A window without a title bar has no room for a toolbar.
     if (!win || win->styleMask() == BorderlessWindowMask) return;
-    if (toolbarDelegate_) toolbarDelegate_->invalidate();
+    invalidateToolbarDelegate(toolbarDelegate_.get());
     toolbarDelegate_ = nullptr;
-    toolbarDelegate_ = QVWindowControllerToolbarDelegate::delegateForWindowController(this);
+    if (toolbarMaking().make) toolbarDelegate_ = toolbarMaking().make(this);
 }
 
 void ZNRDocumentWindowController::documentDidChangeLockStatus() {

@@ -6,6 +6,8 @@
 // the rulers' commands, page layout and the export of graphics as PDF. The
 // document-selected notification is queued when idle, every selection and
 // deselection once, in order.
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
+
 #include "appkit/WindowController.h"
 #include "foundation/values/Geometry.h"
 
@@ -23,7 +25,6 @@ class KLTCustomPaperSize;
 class KLTTextFinder;
 class QVDocumentScrollView;
 class QVExportGraphicsPanel;
-class QVWindowControllerToolbarDelegate;
 class QVZoomHistory;
 class ZNRDocument;
 class ZNRDocumentSearchState;
@@ -31,7 +32,7 @@ class ZNRPage;
 class ZNRDocumentView;
 class ZNRPageView;
 
-class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
+class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController, public QVPageWindowController {
     NS_OBJECT(ZNRDocumentWindowController, ns::WindowController)
     static void describeClass(ns::ClassBuilder<ZNRDocumentWindowController>& b);
 
@@ -50,12 +51,22 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     void configureSampleDocumentWindow();
     void configureToolbarForWindow(ns::Window* window);
     void documentDidChangeLockStatus();
-    QVWindowControllerToolbarDelegate* toolbarDelegate() const { return toolbarDelegate_.get(); }
+    // The delegate that built the window's toolbar.
+    ns::Object* toolbarDelegate() const { return toolbarDelegate_.get(); }
+    // How a window's toolbar delegate is made and let go: by the toolbar's
+    // folder, a floor above this one, so the top of QuiveraUI sets it.
+    struct ToolbarMaking {
+        // The delegate, with the toolbar made and given to the controller's window.
+        ns::Ref<ns::Object> (*make)(ZNRDocumentWindowController* controller) = nullptr;
+        // Leaves the window's toolbar without the delegate and the delegate without the controller.
+        void (*invalidate)(ns::Object* delegate) = nullptr;
+    };
+    static void setToolbarMaking(ToolbarMaking making);
     void showWindow(ns::Object* sender) override;
 
     QVDocumentScrollView* scrollView() const { return scrollView_.get(); }
-    ZNRDocumentView* documentView() const;
-    ZNRPageView* selectedPageView() const;
+    ZNRDocumentView* documentView() const override;
+    ZNRPageView* selectedPageView() const override;
 
     // Geometry. A document size is in the scroll view's coordinates (the zoom included).
     ns::Size windowContentSizeForDocumentSize(ns::Window* window, ns::Size size) const;
@@ -131,14 +142,16 @@ class NS_EXPORT ZNRDocumentWindowController : public ns::WindowController {
     // Zoom × 100 rounded half to even.
     static unsigned zoomPercentageForZoom(float zoom);
 
-    float documentZoom() const;
+    float documentZoom() const override;
+    bool canZoomIn() const override { return maximumDocumentZoom() > documentZoom(); }
+    bool canZoomOut() const override { return documentZoom() > minimumDocumentZoom(); }
     unsigned documentZoomPercentage() const { return zoomPercentageForZoom(documentZoom()); }
     // The one operation that changes the zoom: clamps it, records it, posts
     // ZNRDocumentWindowDidSetZoomNotification and centres `center`.
-    void setDocumentZoomToCenter(float zoom, ns::Point center);
+    void setDocumentZoomToCenter(float zoom, ns::Point center) override;
     void setDocumentZoomTo(float zoom);
     void setDocumentZoomCenteredTo(float zoom);
-    void setDocumentZoomPercentage(unsigned percentage);
+    void setDocumentZoomPercentage(unsigned percentage) override;
     void zoomIn();
     void zoomOut();
     void zoomActualSize();
@@ -216,7 +229,7 @@ private:
 
     ns::Ref<QVDocumentScrollView> scrollView_;
     ns::Ref<QVZoomHistory> zoomHistory_;
-    ns::Ref<QVWindowControllerToolbarDelegate> toolbarDelegate_;
+    ns::Ref<ns::Object> toolbarDelegate_;
     std::string exportDirectory_;
     bool cascadesAfterSizing_ = false;
 };

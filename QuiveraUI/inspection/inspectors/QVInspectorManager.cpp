@@ -3,7 +3,6 @@
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorPanel.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorWithEditors.h"
-#include "QuiveraUI/tools/QVToolBox.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -57,6 +56,19 @@ void QVInspectorManager::describeClass(ClassBuilder<QVInspectorManager>& b) {
 QVInspectorManager* QVInspectorManager::sharedInspectorManager() {
     static SharedInstance<QVInspectorManager> shared;
     return shared.get();
+}
+
+namespace {
+
+Class* (*&graphicClassToDrawSource())() {
+    static Class* (*source)() = nullptr;
+    return source;
+}
+
+} // namespace
+
+void QVInspectorManager::setGraphicClassToDraw(Class* (*graphicClassToDraw)()) {
+    graphicClassToDrawSource() = graphicClassToDraw;
 }
 
 QVInspectorManager::QVInspectorManager() {
@@ -266,7 +278,7 @@ void QVInspectorManager::updatePanelFromDocument(ZNRDocument* document) {
     panel->willSetInspectors();
     updateCurrentDocumentFromDocument(document);
     if (currentPage_ && currentSelection_.empty()) {
-        if (Class* graphicClass = QVToolBox::toolBox()->currentGraphicClass())
+        if (Class* graphicClass = graphicClassToDrawSource() ? graphicClassToDrawSource()() : nullptr)
             if (ZNRGraphic* prototype = currentDocument_->prototypeForGraphicWithClassName(graphicClass->name()))
                 currentSelection_.emplace_back(prototype);
     }

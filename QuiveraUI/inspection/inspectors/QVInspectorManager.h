@@ -24,6 +24,10 @@ class NS_EXPORT QVInspectorManager : public QVPanelManager {
     static void describeClass(ns::ClassBuilder<QVInspectorManager>& b);
 
     static QVInspectorManager* sharedInspectorManager();
+    // The class of graphic the tool box is set to draw, whose prototype the
+    // panel inspects while nothing is selected. The tool box sits above the
+    // inspectors; the top of QuiveraUI sets this as the library loads.
+    static void setGraphicClassToDraw(ns::Class* (*graphicClassToDraw)());
 
     // ---- The registry.
     // Discovers the inspectors on first use.

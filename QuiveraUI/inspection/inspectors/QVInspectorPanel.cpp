@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorContentView.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/QVInspectorSelectionCell.h"
 #include "QuiveraUI/inspection/inspectors/QVNoneInspector.h"
 
 #include "QVKFoundation/appkit/Control+KLTControlAdditions.h"

@@ -2,7 +2,7 @@
 
 #include "QuiveraUI/QuiveraUIFramework.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
-#include "QuiveraUI/inspection/inspectors/QVInspectorSelectionCell.h"
+#include "QuiveraUI/inspection/QVInspectorSelectionCell.h"
 #include "QuiveraUI/inspection/merge-tokens/QVNoneMergeTokenSource.h"
 
 #include "QuiveraEngine/tokens/ZNRMergeTokenTextView.h"

@@ -4,7 +4,7 @@
 #include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
 #include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 
 #include "appkit/Application.h"
 #include "appkit/ColorPanel.h"

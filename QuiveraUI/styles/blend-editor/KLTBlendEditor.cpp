@@ -1,6 +1,6 @@
 #include "QuiveraUI/styles/blend-editor/KLTBlendEditor.h"
 
-#include "QuiveraUI/documents/commands/ColorPanel+SetPanelColor.h"
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 #include "QuiveraUI/styles/blend-editor/KLTSimpleBlend+Variants.h"
 
 #include "QVKApplication/controls/KLTMultipleColorWell.h"

@@ -13,7 +13,7 @@
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
-#include "QuiveraUI/documents/commands/PageEditorCommands.h"
+#include "QuiveraUI/documents/page-editor/PageEditorCommands.h"
 #include "QuiveraUI/inspection/inspectors/QVActionPullDown.h"
 #include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "appkit/Application.h"

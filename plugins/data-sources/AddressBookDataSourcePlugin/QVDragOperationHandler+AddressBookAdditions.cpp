@@ -2,7 +2,7 @@
 
 #include "QVAddressBookPlugin.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "foundation/runtime/Category.h"
 

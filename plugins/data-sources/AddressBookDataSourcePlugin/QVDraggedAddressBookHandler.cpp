@@ -5,7 +5,7 @@
 #include "ZNRDocument+AddressBookDragHandling.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "appkit/DraggingInfo.h"

@@ -3,7 +3,7 @@
 // manager): the page lights up with a tip "Add <kind>" by the pointer, and
 // 0.1 s after the drop the file becomes the document's address book. Several
 // files, or a file of another name, are declined without a highlight.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class QVDraggedAddressBookHandler : public QVDragOperationHandler {
     NS_OBJECT(QVDraggedAddressBookHandler, QVDragOperationHandler)

@@ -3,7 +3,7 @@
 #include "ZNRChartReportConfiguration.h"
 
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerSupport.h"
+#include "QuiveraUI/documents/page-editor/QVDragHandlerSupport.h"
 
 #include "QuiveraEngineReporting/charts/ZNRChart.h"
 #include "QuiveraEngine/ZNREngineConstants.h"

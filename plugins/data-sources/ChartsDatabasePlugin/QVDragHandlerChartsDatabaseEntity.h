@@ -11,7 +11,7 @@
 // first used; the handler holds the chart under the pointer without keeping
 // it alive, and the deferred binding leaves a chart alone that was freed,
 // moved out of its document or lost its group in the meantime.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class ZNRChart;
 

@@ -3,7 +3,7 @@
 // page lights up while the files are music libraries of the default names,
 // and 0.1 s after the drop the first of them becomes the document's library
 // resource. Anything else is declined without a highlight.
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 class QVDragHandleriTunesLibrary : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandleriTunesLibrary, QVDragOperationHandler)

@@ -2,7 +2,7 @@
 
 #include "QViTunesPlugin.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "QVKiTunes/KLTiTunesMusicLibrary.h"
 

@@ -3,7 +3,7 @@
 // the drop handlers, the shape under the pointer lights up while the colour
 // hovers over it, and the drop changes the shape.
 #include "QuiveraUI/display/ColourDragOnDisplay.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragOperationHandler.h"
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
 
 #include "appkit/Color+Pasteboard.h"
 #include "appkit/DraggingInfo.h"

@@ -2,10 +2,10 @@
 // images, text and rich-text files.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerGraphics.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerImage.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerRichTextFile.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerString.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerGraphics.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerImage.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerRichTextFile.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerString.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

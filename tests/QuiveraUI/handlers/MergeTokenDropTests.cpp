@@ -1,8 +1,8 @@
 // Merge tokens dropped onto graphics, empty space and table columns.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeToken.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeTokenForTable.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerMergeToken.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerMergeTokenForTable.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRGraphicGroup.h"

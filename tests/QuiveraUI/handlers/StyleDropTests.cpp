@@ -2,14 +2,14 @@
 // and styles, colours, fonts; and what every handler does with Command held.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerAppearance.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerColour.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerFont.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerImage.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeToken.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerMergeTokenForTable.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerRichTextFile.h"
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerString.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerAppearance.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerColour.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerFont.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerImage.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerMergeToken.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerMergeTokenForTable.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerRichTextFile.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerString.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/graphics/ZNRLine.h"

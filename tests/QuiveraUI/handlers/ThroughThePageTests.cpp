@@ -3,7 +3,7 @@
 // order; the drop is one undo step under the handler's name.
 #include "DropHandlerFixture.h"
 
-#include "QuiveraUI/inspection/drop-handlers/QVDragHandlerColour.h"
+#include "QuiveraUI/documents/drop-handlers/QVDragHandlerColour.h"
 #include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"

@@ -1,0 +1,33 @@
+#pragma once
+// Takes rich-text files dragged onto a page, only while the user default
+// "ZNRAllowRichTextDragging" is set (read once): the shapes under the
+// pointer take the text, or each file becomes a new text box. HTML files are
+// never taken. The page changes 0.1 s after the drop.
+#include "QuiveraUI/documents/page-editor/QVDragOperationHandler.h"
+
+class ZNRGraphic;
+
+class NS_EXPORT QVDragHandlerRichTextFile : public QVDragOperationHandler {
+    NS_OBJECT(QVDragHandlerRichTextFile, QVDragOperationHandler)
+    static void describeClass(ns::ClassBuilder<QVDragHandlerRichTextFile>& b);
+
+    std::string name() const override { return "Text File handler"; }
+    unsigned priority() const override { return 100; }
+    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
+                                      ZNRPageEditorView* pageView, ns::Point location) override;
+    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
+    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
+    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+
+    // Only shapes take text files.
+    ZNRGraphic* targetGraphicAtLocation(ns::Point location, ZNRPageView* pageView) const;
+    bool filenamesAreRichTextFileTypes(const std::vector<std::string>& filenames) const;
+    bool performDragOperationWithFilenames(const std::vector<std::string>& filenames, const ZNRGraphicList& graphics,
+                                           ns::Point location, ZNRPageView* pageView);
+
+protected:
+    QVDragHandlerRichTextFile();
+
+private:
+    static void initializeClass();
+};
