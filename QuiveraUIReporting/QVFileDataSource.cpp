@@ -7,6 +7,8 @@
 #include "foundation/files/Bundle.h"
 #include "foundation/runloop/UndoManager.h"
 
+#include <filesystem>
+
 using namespace ns;
 
 ZNRDataResource::Meta* QVFileDataSource::resourceClass() const {
@@ -62,11 +64,27 @@ Ref<Image> QVFileDataSource::applicationImageOfSize(Size size) const {
 ZNRResource* QVFileDataSource::attachFile(ZNRDocument* document, const std::string& path,
                                           const std::string& actionName) const {
     ZNRDataResource::Meta* cls = resourceClass();
-    if (!document || !cls) return nullptr;
-    ZNRResource* resource = document->resourceWithNameOfTypeCreate(path, cls->resourceTypeKey(), true,
-                                                                   description_.referencesOriginal);
-    if (!resource) return nullptr;
+    if (!document || !cls || path.empty()) return nullptr;
+    // A folder picked in a panel may come with a closing slash; it is the same folder.
+    std::string file = path;
+    while (file.size() > 1 && file.ends_with('/')) file.pop_back();
+    ZNRResource* resource = nullptr;
+    for (const Ref<ZNRResource>& held : document->resourcesOfType(cls->resourceTypeKey()))
+        if (held->resourcePath() == file) resource = held.get();
+    if (!resource) {
+        // Named as the person knows it, by the file's or folder's own name;
+        // the full path stays the resource's path.
+        auto made = dynamicCast<ZNRResource>(cls->createInstance());
+        if (!made) return nullptr;
+        made->initWithResourceNamePathIsLocal(std::filesystem::path(file).filename().string(), file, false);
+        if (!description_.referencesOriginal) made->makeLocal();
+        if (!document->addResource(made.get())) return nullptr;
+        resource = made.get();
+    }
     if (UndoManager* undo = document->undoManager()) undo->setActionName(actionName);
+    // Read at once, so the resource pane tells loaded or why not, and the
+    // model inspector and token pages have the entities to offer.
+    resource->load();
     QVInspectorManager* inspectors = QVInspectorManager::sharedInspectorManager();
     inspectors->orderFrontInspectorPanelAndMakeKey(true);
     inspectors->selectInspectorNamed(description_.modelInspectorName);

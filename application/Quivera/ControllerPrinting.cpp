@@ -22,7 +22,10 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
 
+#include <filesystem>
 #include <utility>
+
+#include <unistd.h>
 
 NS_DEFINE_CLASS(QuiveraPDFPrintJob)
 
@@ -78,13 +81,24 @@ Ref<QuiveraPDFPrintJob> QuiveraPDFPrintJob::beginPrinting(ZNRDocument* document,
     Ref<SavePanel> panel = SavePanel::savePanel();
     panel->setRequiredFileType("pdf");
     if (Window* window = printingWindow(document)) {
-        panel->beginSheetForDirectory(homeDirectory(), job->proposedFileName(), window, job.get(),
+        panel->beginSheetForDirectory(job->proposedFolder(), job->proposedFileName(), window, job.get(),
                                       SEL("savePanelDidEnd:returnCode:contextInfo:"), nullptr);
     } else {
-        int code = panel->runModalForDirectory(homeDirectory(), job->proposedFileName());
+        int code = panel->runModalForDirectory(job->proposedFolder(), job->proposedFileName());
         job->savePanelDidEnd(panel.get(), code, nullptr);
     }
     return job;
+}
+
+std::string QuiveraPDFPrintJob::proposedFolder() const {
+    // Beside the document, where a person looks for what it printed; home
+    // for an unsaved one, or one in a folder that cannot be written (a
+    // sample inside the application).
+    ZNRDocument* document = document_.get();
+    const std::string file = document ? document->fileName() : std::string();
+    if (file.empty()) return homeDirectory();
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    return !folder.empty() && access(folder.c_str(), W_OK) == 0 ? folder : homeDirectory();
 }
 
 std::string QuiveraPDFPrintJob::proposedFileName() const {

@@ -48,6 +48,8 @@ protected:
     QuiveraPDFPrintJob() = default;
 
 private:
+    // Where the save sheet starts.
+    std::string proposedFolder() const;
     std::string proposedFileName() const;
     // Shows the progress and handles the panel's events; false once cancelled.
     bool reportProgress(std::size_t done, std::size_t total);

@@ -231,6 +231,42 @@ TEST_F(QVInspectorPanelTest, ThePaneLastChosenForAKindOfSelectionIsShownForItAga
     EXPECT_EQ(panel->selectedInspector(), pagePane.get());
 }
 
+// A pane chosen while the page was shown, one a selected graphic is offered
+// too, gives way to the graphic's own first pane, brought into view at the
+// far end of a row too long for the panel.
+TEST_F(QVInspectorPanelTest, ASelectedGraphicShowsItsOwnFirstPaneOverAPaneChosenForThePage) {
+    std::vector<Ref<TestInspector>> general;
+    for (int i = 0; i < 10; ++i) general.push_back(add("P" + std::to_string(i), static_cast<float>(i)));
+    auto table = add("Table", 10), column = add("Column", 11);
+    for (TestInspector* own : {table.get(), column.get()})
+        own->valid = [](const QVInspectorSelection& selection) { return !selection.empty(); };
+    manager->showInspectorPanel(nullptr);
+    harness.runUntilIdle();
+    panel->selectButtonOfPane(general[1].get());
+    panel->chooseInspector(panel->modeMatrix());
+    ASSERT_EQ(panel->selectedInspector(), general[1].get());
+
+    Ref<ZNRGraphic> graphic = rectangle(true);
+    update();
+    EXPECT_EQ(panel->selectedInspector(), table.get());
+    Matrix* matrix = panel->modeMatrix();
+    ASSERT_LT(matrix->visibleRect().size.width, matrix->frame().size.width) << "the row overflows the panel";
+    const Rect shown = matrix->visibleRect(), button = matrix->cellFrameAtRow(0, matrix->selectedColumn());
+    EXPECT_TRUE(MinX(shown) <= MinX(button) && MaxX(button) <= MaxX(shown))
+        << "the shown pane's button (from " << MinX(button) << " to " << MaxX(button) << ") is out of view (from "
+        << MinX(shown) << " to " << MaxX(shown) << ")";
+
+    // A pane chosen for this kind of graphic is its pane from then on; the page keeps its own.
+    panel->selectButtonOfPane(column.get());
+    panel->chooseInspector(panel->modeMatrix());
+    page()->deselectAllGraphics();
+    update();
+    EXPECT_EQ(panel->selectedInspector(), general[1].get());
+    page()->addGraphicToSelection(graphic.get());
+    update();
+    EXPECT_EQ(panel->selectedInspector(), column.get());
+}
+
 TEST_F(QVInspectorPanelTest, AnUnknownNameIsLoggedAMomentLaterAndChangesNothing) {
     auto a = add("A", 0), b = add("B", 1);
     update();

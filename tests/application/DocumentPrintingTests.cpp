@@ -90,6 +90,31 @@ TEST_F(DocumentPrinting, CancelOnTheProgressPanelLeavesNoFile) {
     }
 }
 
+TEST_F(DocumentPrinting, TheSaveSheetStartsInTheDocumentsFolderOrHomeForAnUnsavedOne) {
+    const std::string letters = folder.path() + "/Letters";
+    std::filesystem::create_directories(letters);
+    struct Case {
+        const char* name;
+        std::string file, folder;
+    } cases[] = {
+        {"unsaved", "", homeDirectory()},
+        {"saved", letters + "/Invitation.qvdoc", letters},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        document->setFileName(each.file);
+        for (const char* action : {"printDocument:", "printMergedDocument:"}) {
+            SCOPED_TRACE(action);
+            harness.app()->sendAction(SEL(action), document, nullptr);
+            auto* panel = dynamicCast<SavePanel>(window->attachedSheet());
+            ASSERT_TRUE(panel) << "the save sheet";
+            EXPECT_EQ(std::filesystem::path(panel->directory()), std::filesystem::path(each.folder));
+            harness.app()->endSheet(panel, 0);
+            harness.runUntilIdle();
+        }
+    }
+}
+
 TEST_F(DocumentPrinting, AFileThatCannotBeWrittenIsNamedInAnAlert) {
     std::filesystem::create_directories(folder.path() + "/Blocked.pdf");
     printThroughTheSaveSheet("printDocument:", "Blocked.pdf");

@@ -250,6 +250,10 @@ void QVInspectorManager::updateCurrentDocumentFromDocument(ZNRDocument* document
 }
 
 std::vector<Ref<QVInspector>> QVInspectorManager::validInspectors() {
+    return validInspectorsFor(currentSelection_);
+}
+
+std::vector<Ref<QVInspector>> QVInspectorManager::validInspectorsFor(const QVInspectorSelection& selection) {
     std::vector<Ref<QVInspector>> valid;
     if (!currentDocument_) return valid;
     std::set<Class*> superseded;
@@ -258,7 +262,7 @@ std::vector<Ref<QVInspector>> QVInspectorManager::validInspectors() {
         QVInspector* inspector = it->get();
         try {
             if (!inspector->isValidInspectorForDocumentPageSelection(currentDocument_.get(), currentPage_.get(),
-                                                                     currentSelection_))
+                                                                     selection))
                 continue;
             valid.emplace_back(inspector);
             for (Class* cls : inspector->inspectorsClassesSuperceeded()) superseded.insert(cls);
@@ -282,8 +286,11 @@ void QVInspectorManager::updatePanelFromDocument(ZNRDocument* document) {
             if (ZNRGraphic* prototype = currentDocument_->prototypeForGraphicWithClassName(graphicClass->name()))
                 currentSelection_.emplace_back(prototype);
     }
+    // What the page alone is offered tells a selected graphic's own panes from the rest.
     panel->setInspectedKind(kindOfGraphics(currentSelection_),
-                            !currentDocument_ ? "" : currentSelection_.empty() ? "page" : "graphics");
+                            !currentDocument_ ? "" : currentSelection_.empty() ? "page" : "graphics",
+                            currentSelection_.empty() || !currentPage_ ? std::vector<Ref<QVInspector>>{}
+                                                                        : validInspectorsFor({}));
     panel->setInspectors(validInspectors());
 }
 

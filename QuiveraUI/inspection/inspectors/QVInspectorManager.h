@@ -90,6 +90,8 @@ private:
     void updateCurrentSelection();
     void updatePanelFromDocument(ZNRDocument* document);
     std::vector<ns::Ref<QVInspector>> validInspectors();
+    // Those valid for the current page with `selection` inspected.
+    std::vector<ns::Ref<QVInspector>> validInspectorsFor(const QVInspectorSelection& selection);
     // The class the graphics share, "mixed graphics" when they differ, "" for none.
     static std::string kindOfGraphics(const QVInspectorSelection& graphics);
 

@@ -337,9 +337,11 @@ void QVInspectorPanel::setPreferredInspector(QVInspector* inspector) {
     if (preferred_.size() > MaximumPreferredInspectors) preferred_.resize(MaximumPreferredInspectors);
 }
 
-void QVInspectorPanel::setInspectedKind(std::string kind, std::string group) {
+void QVInspectorPanel::setInspectedKind(std::string kind, std::string group,
+                                        std::vector<Ref<QVInspector>> pagePanes) {
     inspectedKind_ = std::move(kind);
     inspectedGroup_ = std::move(group);
+    pagePanes_ = std::move(pagePanes);
 }
 
 QVInspector* QVInspectorPanel::preferredInspector() const {
@@ -424,14 +426,25 @@ QVInspector* QVInspectorPanel::inspectorToShow(const std::vector<Ref<QVInspector
     auto isListed = [&](const Ref<QVInspector>& inspector) {
         return inspector && std::find(listed.begin(), listed.end(), inspector) != listed.end();
     };
-    // What a person last chose for this kind of graphic, or for graphics (or
-    // the page) at all, comes before a pane chosen for something else.
-    for (const std::string& key : {inspectedKind_, inspectedGroup_}) {
-        auto remembered = chosenForKind_.find(key);
-        if (!key.empty() && remembered != chosenForKind_.end() && isListed(remembered->second))
-            return remembered->second.get();
-    }
-    if (QVInspector* preferred = preferredInspector()) return preferred;
+    auto remembered = [&](const std::string& key) -> QVInspector* {
+        auto found = key.empty() ? chosenForKind_.end() : chosenForKind_.find(key);
+        return found != chosenForKind_.end() && isListed(found->second) ? found->second.get() : nullptr;
+    };
+    auto isPagePane = [&](QVInspector* inspector) {
+        return std::find(pagePanes_.begin(), pagePanes_.end(), Ref<QVInspector>(inspector)) != pagePanes_.end();
+    };
+    // What a person last chose for this kind of graphic comes first. A pane
+    // chosen elsewhere that the page alone is offered too (a resource or
+    // layer pane) gives way to a selected graphic's own first pane; one of
+    // the graphic's own panes stays, and with nothing chosen at all the pane
+    // attached last stays.
+    if (QVInspector* chosen = remembered(inspectedKind_)) return chosen;
+    QVInspector* chosenElsewhere = remembered(inspectedGroup_);
+    if (!chosenElsewhere) chosenElsewhere = preferredInspector();
+    if (chosenElsewhere && !inspectedKind_.empty() && isPagePane(chosenElsewhere))
+        for (const Ref<QVInspector>& inspector : listed)
+            if (!isPagePane(inspector.get())) return inspector.get();
+    if (chosenElsewhere) return chosenElsewhere;
     if (isListed(lastInspector_)) return lastInspector_.get();
     return listed.front().get();
 }

@@ -86,7 +86,9 @@ class NS_EXPORT QVInspectorPanel : public QVPaneChooserPanel {
     // What the next lists are valid for: `kind` names the inspected graphics'
     // class ("" for none), `group` whether graphics are inspected at all. A
     // preferred inspector is remembered for both, and shown again for them.
-    void setInspectedKind(std::string kind, std::string group);
+    // `pagePanes` are those also offered with nothing selected: the rest of
+    // a list are the inspected graphics' own panes.
+    void setInspectedKind(std::string kind, std::string group, std::vector<ns::Ref<QVInspector>> pagePanes = {});
     void inspectorWillRevert(QVInspector* inspector);
     void inspectorDidRevert(QVInspector*) {}
     void willSetInspectors() {}
@@ -120,6 +122,7 @@ private:
     std::vector<ns::Ref<QVInspector>> preferred_;
     std::map<std::string, ns::Ref<QVInspector>> chosenForKind_;
     std::string inspectedKind_, inspectedGroup_;
+    std::vector<ns::Ref<QVInspector>> pagePanes_;
     ns::Size selectedInspectorOriginalSize_{};
     // The width the last pane fitted the panel to, and the width a person
     // last gave it (0: none), below which no pane narrows it.

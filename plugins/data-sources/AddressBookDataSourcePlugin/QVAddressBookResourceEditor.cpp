@@ -94,7 +94,7 @@ void QVAddressBookResourceEditor::addResource(Object*) {
         addResourceFromDirectory(cls->defaultResourceDirectory(), "");
         return;
     }
-    shown->resourceWithNameOfTypeCreate(path, cls->resourceTypeKey(), true, true);
+    QVAddressBookDataSource().attachFile(shown, path, "add Address Book to document");
 }
 
 void QVAddressBookResourceEditor::addResourceFromDirectory(const std::string& directory, const std::string& filename) {
@@ -102,7 +102,7 @@ void QVAddressBookResourceEditor::addResourceFromDirectory(const std::string& di
     ZNRDocument* shown = document();
     if (!cls || !shown) return;
     for (const std::string& path : runOpenPanel(format("Select %@ to add", cls->displayName()), directory, filename))
-        shown->resourceWithNameOfTypeCreate(path, cls->resourceTypeKey(), true, true);
+        QVAddressBookDataSource().attachFile(shown, path, "add Address Book to document");
 }
 
 void QVAddressBookResourceEditor::replaceResource(Object*) {

@@ -105,7 +105,7 @@ void QViTunesLibraryResourceEditor::addResource(Object*) {
     }
     for (const std::string& path :
          runOpenPanel(format(QViTunesString("Select %@ to add"), cls->displayName()), directory, name))
-        shown->resourceWithNameOfTypeCreate(path, cls->resourceTypeKey(), true);
+        QViTunesDataSource().attachFile(shown, path, format(QViTunesString("add %@ to document"), cls->displayName()));
 }
 
 void QViTunesLibraryResourceEditor::replaceResource(Object*) {

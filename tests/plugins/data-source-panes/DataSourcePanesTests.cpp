@@ -156,6 +156,38 @@ TEST_F(DataSourcePanes, AddTakesTheUsersAddressBookFolderOfCardsWithoutAPanel) {
     std::filesystem::remove_all(shelf);
 }
 
+TEST_F(DataSourcePanes, AFolderOfCardsChosenInThePanelIsLoadedUnderItsOwnNameAndItsInspectorComesForward) {
+    const std::string shelf = addressBook()->defaultResourceDirectory();
+    std::filesystem::remove_all(shelf);
+    // Cards of three producers, one file each: 3.0 with a folded photo, 2.1
+    // quoted-printable, 4.0 with a data: photo.
+    const std::string cards = folder.path() + "/My Cards";
+    std::filesystem::create_directories(cards);
+    for (const char* name : {"desktop-3.0.vcf", "phone-2.1.vcf", "contacts-4.0.vcf"})
+        std::filesystem::copy_file(std::string("fixtures/vcard/") + name, cards + "/" + name);
+    Ref<QVResourceEditor> editor = editorFor(addressBook(), document.get());
+    ASSERT_TRUE(editor);
+    // Nothing on the shelf: the panel, where the person goes to the folder and picks it.
+    harness.thenUser([&](Window* modal) {
+        auto* panel = dynamicCast<OpenPanel>(modal);
+        ASSERT_TRUE(panel);
+        panel->setDirectory(folder.path());
+        AppHarness::userChooses(panel, {"My Cards"});
+    });
+    editor->addResource(nullptr);
+    std::vector<Ref<ZNRResource>> added = resourcesOf(addressBook());
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->resourceName(), "My Cards");
+    EXPECT_EQ(added[0]->resourcePath(), cards);
+    EXPECT_TRUE(added[0]->isLoaded()) << added[0]->loadError();
+    EXPECT_FALSE(added[0]->isLocal());
+    EXPECT_GT(dynamicCast<ZNRDataResource>(added[0].get())->recordsForEntityName("Person").size(), 3u);
+    EXPECT_EQ(document->undoManager()->undoActionName(), "add Address Book to document");
+    QVInspector* shown = QVInspectorManager::sharedInspectorManager()->selectedInspector();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->inspectorName(), "Address Book Model Inspector");
+}
+
 TEST_F(DataSourcePanes, RemovingAsksFirstAndCancelIsTheDefault) {
     for (const DataSourceKind& each : dataSourceKinds) {
         SCOPED_TRACE(each.name);
