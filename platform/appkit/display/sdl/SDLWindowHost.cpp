@@ -1,7 +1,6 @@
 #include "appkit/display/sdl/SDLWindowHost.h"
 
 #include "appkit/GraphicsContext.h"
-#include "appkit/Screen.h"
 #include "appkit/Window.h"
 #include "appkit/WindowShape.h"
 #include "foundation/runtime/Log.h"
@@ -9,7 +8,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <cairo.h>
@@ -113,47 +111,6 @@ void refuseWindowManagerFocus(SDL_Window* window) {
     XFlush(display);
 }
 
-// A window manager puts the frame it adds (title bar and borders) where a
-// window asks to stand unless the window says its place is its content's
-// (static gravity): a window placed at the bottom edge hung a title bar's
-// height below the screen, and each launch that restored a window's place
-// moved it down by that much. With static gravity a move names the
-// content's place too (see moveContentTo).
-void keepContentWhereAsked(SDL_Window* window) {
-    auto x11 = x11WindowOf(window);
-    if (!x11) return;
-    auto [display, xwindow] = *x11;
-    XSizeHints* hints = XAllocSizeHints();
-    if (!hints) return;
-    long supplied = 0;
-    XGetWMNormalHints(display, xwindow, hints, &supplied);
-    hints->flags |= PWinGravity;
-    hints->win_gravity = StaticGravity;
-    XSetWMNormalHints(display, xwindow, hints);
-    XFree(hints);
-    XFlush(display);
-}
-
-// How far the frame a window manager put around the window reaches above
-// its content, in pixels; 0 without one. Read from the display, not the
-// library, which learns it only as its events come in.
-int frameTopExtent(SDL_Window* window) {
-    auto x11 = x11WindowOf(window);
-    if (!x11) return 0;
-    auto [display, xwindow] = *x11;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int top = 0;
-    if (XGetWindowProperty(display, xwindow, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 4)
-        top = static_cast<int>(reinterpret_cast<long*>(data)[2]);
-    if (data) XFree(data);
-    return top;
-}
-
 } // namespace
 
 SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinates)
@@ -172,7 +129,6 @@ SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinate
     title_ = window->title();
     onTop_ = window->level() > NormalWindowLevel;
     if (!window->canBecomeKeyWindow()) refuseWindowManagerFocus(sdl_);
-    keepContentWhereAsked(sdl_);
     syncAttributes();
 }
 
@@ -251,41 +207,8 @@ void SDLWindowHost::syncFrame() {
         // The display library may clamp the size to the window's limits.
         resizingAsItMay([&] { SDL_SetWindowSize(sdl_, w, h); });
     }
-    if (cx != x || cy != y) moveContentTo(x, y);
+    if (cx != x || cy != y) SDL_SetWindowPosition(sdl_, x, y);
     syncShape();
-}
-
-// The display library takes the frame's extents off the place it is given,
-// as a window manager places the frame of a window of the usual gravity;
-// these windows' places are their content's (static gravity), so the
-// extents are given back. The library's own move, not one of ours, keeps
-// the echo of the move from coming back as a move by the window manager.
-// When the content had to stand lower than asked, the window hears of its
-// place as of any move the window manager makes.
-void SDLWindowHost::moveContentTo(int x, int y) {
-    int top = 0, left = 0;
-    if (SDL_GetWindowBordersSize(sdl_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
-    const int lowered = contentTopBelowMenuBar(y);
-    SDL_SetWindowPosition(sdl_, x + left, lowered + top);
-    if (lowered == y) return;
-    SDL_Event moved{};
-    moved.type = SDL_WINDOWEVENT;
-    moved.window.event = SDL_WINDOWEVENT_MOVED;
-    moved.window.windowID = id_;
-    moved.window.data1 = x;
-    moved.window.data2 = lowered;
-    SDL_PushEvent(&moved);
-}
-
-// A window manager's title bar taller than the one the window counts for
-// itself would reach up under the menu bar, where it could not be taken
-// hold of: the content stands lower by the difference instead.
-int SDLWindowHost::contentTopBelowMenuBar(int y) const {
-    const int top = frameTopExtent(sdl_);
-    if (top <= 0) return y;
-    Window* window = window_.get();
-    Screen* screen = window && window->screen() ? window->screen() : Screen::mainScreen();
-    return screen ? std::max(y, roundUp(coordinates_.toDisplay(screen->visibleFrame()).origin.y) + top) : y;
 }
 
 void SDLWindowHost::resizingAsItMay(const std::function<void()>& call) {
@@ -391,10 +314,6 @@ void SDLWindowHost::syncVisibility() {
         syncFrame();
         SDL_ShowWindow(sdl_);
         shown_ = true;
-        // The frame a window manager adds is known once the window shows.
-        Rect place = displayContentRect();
-        const int x = roundDown(place.origin.x), y = roundDown(place.origin.y);
-        if (contentTopBelowMenuBar(y) != y) moveContentTo(x, y);
     } else if (!window->isVisible() && shown_) {
         SDL_HideWindow(sdl_);
         shown_ = false;

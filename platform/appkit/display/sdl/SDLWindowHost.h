@@ -67,11 +67,6 @@ private:
     void syncLimits();
     // The display window's bounding shape from the window's.
     void syncShape();
-    // Moves the display window so its content stands at (x, y) of the display.
-    void moveContentTo(int x, int y);
-    // The top of the content at `y` or lower, so a window manager's title
-    // bar stays below the menu bar.
-    int contentTopBelowMenuBar(int y) const;
     // Makes a display library call that may resize the display window, and
     // notes the size it left as requested.
     void resizingAsItMay(const std::function<void()>& call);
