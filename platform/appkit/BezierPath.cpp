@@ -1,6 +1,7 @@
 #include "appkit/BezierPath.h"
 
 #include "appkit/AffineTransform.h"
+#include "appkit/CairoLineSettings.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/ShapePictureCache.h"
 #include "foundation/runtime/ClassBuilder.h"
@@ -523,21 +524,10 @@ void BezierPath::strokeWithLineSettingsOf(const BezierPath* settings) const {
     // The port's own line settings are put back after, without saving the
     // whole graphics state (clip included) for every stroke.
     cairo_t* cr = context->portKeepingState();
-    const double width = cairo_get_line_width(cr), miter = cairo_get_miter_limit(cr), tolerance = cairo_get_tolerance(cr);
-    const cairo_line_cap_t cap = cairo_get_line_cap(cr);
-    const cairo_line_join_t join = cairo_get_line_join(cr);
-    const int dashes = cairo_get_dash_count(cr);
-    double dashOffset = 0;
-    std::vector<double> dash(static_cast<std::size_t>(dashes));
-    if (dashes > 0) cairo_get_dash(cr, dash.data(), &dashOffset);
+    const CairoLineSettings before(cr);
     settings->applyLineSettings(cr);
     context->strokeShape([this](cairo_t* c) { appendToCairo(c); });
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, cap);
-    cairo_set_line_join(cr, join);
-    cairo_set_miter_limit(cr, miter);
-    cairo_set_tolerance(cr, tolerance);
-    cairo_set_dash(cr, dashes > 0 ? dash.data() : nullptr, dashes, dashOffset);
+    before.putBack(cr);
 }
 
 std::string BezierPath::pictureKey(Point origin, bool strokes, const RGBA& fill, const RGBA& stroke) const {

@@ -1,10 +1,9 @@
 #include "appkit/FillThenStroke.h"
 
+#include "appkit/CairoLineSettings.h"
 #include "appkit/GraphicsContext.h"
 
 #include <cairo.h>
-
-#include <vector>
 
 namespace ns {
 
@@ -21,13 +20,7 @@ void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings) 
     cairo_pattern_t* source = cairo_pattern_reference(cairo_get_source(cr));
     const cairo_operator_t operation = cairo_get_operator(cr);
     const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
-    const double width = cairo_get_line_width(cr), miter = cairo_get_miter_limit(cr), tolerance = cairo_get_tolerance(cr);
-    const cairo_line_cap_t cap = cairo_get_line_cap(cr);
-    const cairo_line_join_t join = cairo_get_line_join(cr);
-    const int dashes = cairo_get_dash_count(cr);
-    double dashOffset = 0;
-    std::vector<double> dash(static_cast<std::size_t>(dashes));
-    if (dashes > 0) cairo_get_dash(cr, dash.data(), &dashOffset);
+    const CairoLineSettings lines(cr);
 
     cairo_new_path(cr);
     path.appendToCairo(cr);
@@ -45,12 +38,7 @@ void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings) 
     cairo_pattern_destroy(source);
     cairo_set_operator(cr, operation);
     cairo_set_fill_rule(cr, rule);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, cap);
-    cairo_set_line_join(cr, join);
-    cairo_set_miter_limit(cr, miter);
-    cairo_set_tolerance(cr, tolerance);
-    cairo_set_dash(cr, dashes > 0 ? dash.data() : nullptr, dashes, dashOffset);
+    lines.putBack(cr);
 }
 
 } // namespace ns
