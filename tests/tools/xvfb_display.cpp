@@ -237,6 +237,18 @@ void Client::tapWith(const std::string& modifier, const std::string& keysym) {
     keyUp(modifier);
 }
 
+void Client::typeText(const std::string& text) {
+    for (char c : text) {
+        if (c == ' ')
+            tap("space");
+        else if (c >= 'A' && c <= 'Z')
+            tapWith("Shift_L", std::string(1, c));
+        else
+            tap(std::string(1, c));
+    }
+    sync();
+}
+
 std::uint32_t Client::pixel(int x, int y) {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xFFFFFFFF;

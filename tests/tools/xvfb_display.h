@@ -79,6 +79,8 @@ public:
     void tap(const std::string& keysym);
     // `keysym` typed with `modifier` ("Control_L", "Shift_L", "Alt_L") held.
     void tapWith(const std::string& modifier, const std::string& keysym);
+    // Types `text` (letters, digits and spaces) as a person does, Shift held for capitals.
+    void typeText(const std::string& text);
     // The screen's pixel as 0xRRGGBB.
     std::uint32_t pixel(int x, int y);
     // A rectangle of the screen read back at once, for scanning many pixels.

@@ -91,18 +91,6 @@ int occurrences(const std::string& text, const std::string& word) {
     return count;
 }
 
-void typeWords(xvfb::Client& client, const std::string& text) {
-    for (char c : text) {
-        if (c == ' ')
-            client.tap("space");
-        else if (c >= 'A' && c <= 'Z')
-            client.tapWith("Shift_L", std::string(1, c));
-        else
-            client.tap(std::string(1, c));
-    }
-    client.sync();
-}
-
 TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueOnceAfterReopening) {
     xvfb::Server server;
     std::string error;
@@ -150,12 +138,12 @@ TEST(DocumentTokensOnTheDisplay, TokensDoubleClickedOnThePalettePrintTheirValueO
             << "the double-clicked token did not go into the text: " << editedText(views, "Letter.qvdoc").value_or("");
         // The keyboard stayed with the document: Return starts a new line there.
         client.tap("Return");
-        typeWords(client, "Page ");
+        client.typeText("Page ");
         doubleClickIn(client, *pageNumber);
         ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc",
                                       [](const std::string& t) { return t.ends_with(" Page <<Page Number>>"); }))
             << "the page number did not follow the typed line: " << editedText(views, "Letter.qvdoc").value_or("");
-        typeWords(client, " Thanks");
+        client.typeText(" Thanks");
         ASSERT_TRUE(waitForEditedText(views, "Letter.qvdoc", [](const std::string& t) { return t.ends_with(" Thanks"); }))
             << "the typing after the token stayed in the palette: " << editedText(views, "Letter.qvdoc").value_or("");
         shot("QUIVERA_DOCUMENT_TOKENS_TYPED_SHOT", "document-tokens-typed.png");
@@ -235,7 +223,7 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     ASSERT_TRUE(nameField);
     published_views::clickIn(client, *nameField);
     client.tapWith("Control_L", "a");
-    typeWords(client, "Greeting");
+    client.typeText("Greeting");
     client.tap("Return");
     std::optional<Frame> greeting = views.waitForPart("Merge Tokens", "QVMergeTokenMatrix", "Greeting");
     ASSERT_TRUE(greeting) << "the new item did not take its name";
@@ -243,7 +231,7 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     ASSERT_TRUE(valueField);
     published_views::clickIn(client, *valueField);
     client.tapWith("Control_L", "a");
-    typeWords(client, "Hello");
+    client.typeText("Hello");
     client.tap("Tab");
     ASSERT_TRUE(views.waitUntil([&](const auto&) { return fieldValue("setMergeItemDefaultValue:") == "Hello"; }))
         << "the item's value field says \"" << fieldValue("setMergeItemDefaultValue:") << "\"";
@@ -261,7 +249,7 @@ TEST(UserTokensOnTheDisplay, AUserTokenMadeAndInsertedOnThePalettePrintsItsValue
     ASSERT_TRUE(waitForEditedText(views, "Greeting.qvdoc",
                                   [](const std::string& t) { return t == "Dear <<Greeting>>"; }))
         << "the double-clicked item did not go into the text: " << editedText(views, "Greeting.qvdoc").value_or("");
-    typeWords(client, " and welcome");
+    client.typeText(" and welcome");
     ASSERT_TRUE(waitForEditedText(views, "Greeting.qvdoc",
                                   [](const std::string& t) { return t.ends_with(" and welcome"); }));
     shot("QUIVERA_USER_TOKEN_TYPED_SHOT", "user-token-typed.png");

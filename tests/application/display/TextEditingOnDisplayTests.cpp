@@ -34,20 +34,6 @@ bool darkTextPixel(std::uint32_t p) {
     return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
 }
 
-// Types `text` as a person does, Shift held for capitals.
-void typeText(xvfb::Client& client, const std::string& text) {
-    for (char c : text) {
-        if (c == ' ') {
-            client.tap("space");
-        } else if (c >= 'A' && c <= 'Z') {
-            client.tapWith("Shift_L", std::string(1, c));
-        } else {
-            client.tap(std::string(1, c));
-        }
-    }
-    client.sync();
-}
-
 std::string shotPath(const char* variable, const std::filesystem::path& home, const char* name) {
     const char* given = std::getenv(variable);
     return given ? std::string(given) : (home / name).string();
@@ -136,7 +122,7 @@ TEST(TextEditingOnTheDisplay, TheTextCellAClickAndTypingMakeATextBoxThatUndoEmpt
         return count;
     };
     const int blank = letters();
-    typeText(client, "Hello World");
+    client.typeText("Hello World");
     EXPECT_TRUE(run.editorShows("Hello World")) << "the keys typed did not reach the box's text";
     EXPECT_TRUE(xvfb::waitFor([&] { return letters() > blank + 40; }, 10)) << "the typed text does not show";
     // The last keys drawn too, for the picture.
@@ -185,7 +171,7 @@ TEST(TextEditingOnTheDisplay, TextTypedIntoAClickMadeBoxWrapsOnThePageAsInTheEdi
     auto pastTheBox = [&] { return letters(boxRight + 6, boxTop - 2, 120, 60); };
     const int blankSecond = secondLine(), blankPast = pastTheBox();
     const std::string sentence = "Hello from a new user of this program";
-    typeText(client, sentence);
+    client.typeText(sentence);
     EXPECT_TRUE(run.editorShows(sentence)) << "the keys typed did not reach the box's text";
     EXPECT_TRUE(xvfb::waitFor([&] { return secondLine() > blankSecond + 30; }, 10))
         << "the editor does not break the text at the box's width";
@@ -260,7 +246,7 @@ TEST(TextEditingOnTheDisplay, DoubleClickingAFilledShapeEditsItsTextOverAWholeFi
     ASSERT_TRUE(run.editorShows("")) << "the double-click did not start editing the rectangle's text";
     EXPECT_TRUE(client.saveScreenshot(shotPath("QUIVERA_SHAPE_TEXT_EDITING_SHOT", home, "shape-editing.png"), &run.error));
     EXPECT_GT(fill(), whole * 97 / 100) << "starting to edit wiped part of the fill";
-    typeText(client, "Hi");
+    client.typeText("Hi");
     EXPECT_TRUE(run.editorShows("Hi")) << "the keys typed did not reach the rectangle's text";
     EXPECT_TRUE(client.saveScreenshot(shotPath("QUIVERA_SHAPE_TEXT_TYPED_SHOT", home, "shape-typed.png"), &run.error));
     EXPECT_GT(fill(), whole * 9 / 10) << "typing wiped the fill";
@@ -278,7 +264,7 @@ TEST(TextEditingOnTheDisplay, DoubleClickingAFilledShapeEditsItsTextOverAWholeFi
     client.click();
     client.sync();
     ASSERT_TRUE(run.editorShows("")) << "the double-click did not start editing the turned rectangle's text";
-    typeText(client, "Turned");
+    client.typeText("Turned");
     EXPECT_TRUE(run.editorShows("Turned")) << "the keys typed did not reach the turned rectangle's text";
     auto darkAround = [&] {
         xvfb::Client::Picture middle = client.picture(centreX - 100, centreY - 50, 200, 100);

@@ -47,19 +47,6 @@ bool writeUserTokensLetter(const fs::path& path) {
     return ZNRDocumentPackage::write(document.get(), path.string(), &error);
 }
 
-void typeIntoUserTokensPage(xvfb::Client& client, const std::string& text) {
-    for (char c : text) {
-        if (c == ' ') {
-            client.tap("space");
-        } else if (c >= 'A' && c <= 'Z') {
-            client.tapWith("Shift_L", std::string(1, c));
-        } else {
-            client.tap(std::string(1, c));
-        }
-    }
-    client.sync();
-}
-
 void commandKey(xvfb::Client& client, const char* key) {
     client.tapWith("Control_L", key);
 }
@@ -130,7 +117,7 @@ public:
     void rename(const std::string& name) {
         click("setMergeItemName:");
         commandKey(client_, "a");
-        typeIntoUserTokensPage(client_, name);
+        client_.typeText(name);
         client_.tap("Return");
     }
     // + adds an item; whether the list grew by one.
