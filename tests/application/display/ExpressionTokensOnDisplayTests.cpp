@@ -199,7 +199,10 @@ TEST(ExpressionTokensOnTheDisplay, ATokenIsBuiltRenamedDraggedIntoTheReportAndMe
                 return c;
         return std::nullopt;
     };
-    for (auto [row, text] : {std::pair<std::size_t, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
+    for (const std::pair<std::size_t, const char*>& rowText :
+         {std::pair<std::size_t, const char*>{2, "amount"}, {3, "amount"}, {6, "0"}}) {
+        const std::size_t row = rowText.first;
+        const char* const text = rowText.second;
         SCOPED_TRACE(row);
         std::vector<published_views::Part> shown;
         if (std::optional<published_views::Control> outline = expressionOutline(views)) shown = outline->parts;

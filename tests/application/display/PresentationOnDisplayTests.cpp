@@ -87,7 +87,8 @@ TEST(PresentationOnTheDisplay, APresentationRunsFromTheInspectorByTimerKeysAndMo
         << "no presentation pane among the inspector's panes\n" << showPublished(views);
     const std::optional<Frame> well = inspector_panes::paneControl(views, "setBackgroundColor:");
     ASSERT_TRUE(well) << "the presentation pane shows no colour well\n" << showPublished(views);
-    const auto [wellX, wellY] = published_views::middle(*well);
+    const std::pair<int, int> wellMiddle = published_views::middle(*well);
+    const int wellX = wellMiddle.first, wellY = wellMiddle.second;
     EXPECT_TRUE(xvfb::waitFor([&] { return xvfb::near(client.pixel(wellX, wellY), 0x000000, 16); }, 10))
         << "the well does not show the show's black";
     shoot("QUIVERA_SHOW_PANE_SHOT", "presentation-pane.png");

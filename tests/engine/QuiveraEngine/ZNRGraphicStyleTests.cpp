@@ -241,7 +241,9 @@ TEST(ZNRGraphicStyle, AGraphicFilledThenOutlinedDrawsTheSamePixelsAsItsStylesOne
         {"line, fill, line", {line, fill, line}},
     };
     for (bool shadowed : {false, true}) {
-        for (const auto& [name, styles] : cases) {
+        for (const auto& named : cases) {
+            const auto& name = named.first;
+            const auto& styles = named.second;
             SCOPED_TRACE(std::string(name) + (shadowed ? " with a shadow" : ""));
             auto graphic = ns::make<ZNRRectangle>();
             graphic->setBounds({{10, 12}, {50, 40}});
