@@ -132,15 +132,18 @@ bool ZNRTableRecord::columnOfValues(const std::vector<ns::Ref<ns::Object>>& reco
     const auto& columns = static_cast<const ZNRTableRecord*>(records.front().get())->columns_;
     std::size_t c = columns->columnOfKey(key);
     if (c == columns->columns.size()) return false;
-    for (const auto& record : records)
-        if (record->isa() != classObject() || static_cast<const ZNRTableRecord*>(record.get())->columns_ != columns)
-            return false;
-    values.resize(records.size());
+    // One pass: sorted records lie all over memory, and each is visited once
+    // both to check it is the table's and to read its row.
+    std::vector<ns::Ref<ns::Object>> read(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        values[i] = columns->value(c, static_cast<const ZNRTableRecord*>(records[i].get())->row_);
+        ns::Object* record = records[i].get();
+        if (record->isa() != classObject() || static_cast<const ZNRTableRecord*>(record)->columns_ != columns)
+            return false;
+        read[i] = columns->value(c, static_cast<const ZNRTableRecord*>(record)->row_);
         // A report reads null as no value.
-        if (values[i] && values[i]->isa() == ns::Null::classObject()) values[i] = nullptr;
+        if (read[i] && read[i]->isa() == ns::Null::classObject()) read[i] = nullptr;
     }
+    values = std::move(read);
     return true;
 }
 
