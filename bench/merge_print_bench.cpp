@@ -1,7 +1,10 @@
 // Print merge of a one-page layout (three text fields bound per record, a
 // table, an image, a filled box) into a PDF file, against the same page
 // drawn with bare cairo and pango calls into a cairo PDF surface. Each run
-// is a child process, so its peak memory is its own.
+// is a child process, so its peak memory is its own. Each printing is
+// measured in wall time, processor time and instructions executed in user
+// space (the last two are what to compare on a loaded machine; the
+// instructions read "-" where the kernel does not count them).
 //   merge_print_bench [records...]   (default: 1000 10000)
 // With MERGE_PRINT_BENCH_KEEP set to a folder, the PDF files are kept there
 // (engine-N.pdf, cairo-N.pdf), so that their text can be compared.
@@ -27,10 +30,14 @@
 #include "foundation/values/Dictionary.h"
 
 #include <cairo-pdf.h>
+#include <linux/perf_event.h>
 #include <pango/pangocairo.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,12 +90,59 @@ Ref<Data> logoPNG() {
     return context->bitmapImageRep()->representationUsingType(PNGFileType);
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// What one printing spent: wall and processor seconds, and the
+// instructions it executed in user space (-1 where they cannot be counted).
+struct Spent {
+    double seconds = 0;
+    double processorSeconds = 0;
+    double instructions = -1;
+};
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Measures from its making to `spent()`.
+class Stopwatch {
+public:
+    Stopwatch() {
+        perf_event_attr attributes{};
+        attributes.size = sizeof attributes;
+        attributes.type = PERF_TYPE_HARDWARE;
+        attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attributes.exclude_kernel = 1;
+        attributes.exclude_hv = 1;
+        attributes.inherit = 1;
+        counter_ = static_cast<int>(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
+        if (counter_ >= 0) ioctl(counter_, PERF_EVENT_IOC_RESET, 0);
+        processorStart_ = processorSeconds();
+        start_ = std::chrono::steady_clock::now();
+    }
+    ~Stopwatch() {
+        if (counter_ >= 0) close(counter_);
+    }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+    Spent spent() const {
+        Spent spent;
+        spent.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        spent.processorSeconds = processorSeconds() - processorStart_;
+        long long count = 0;
+        if (counter_ >= 0 && read(counter_, &count, sizeof count) == sizeof count)
+            spent.instructions = static_cast<double>(count);
+        return spent;
+    }
+
+private:
+    int counter_ = -1;
+    double processorStart_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
 // The engine: the layout as a document, printed once per record.
-double engineRun(std::size_t records, const std::string& path) {
+Spent engineRun(std::size_t records, const std::string& path) {
     Ref<ZNRDocument> document = make<ZNRDocument>();
     document->undoManager()->disableUndoRegistration();
     ZNRPage* page = document->selectedPage();
@@ -117,12 +171,12 @@ double engineRun(std::size_t records, const std::string& path) {
     page->addGraphic(logo.get());
 
     ZNRMergePrinter printer(document.get(), &source);
-    auto start = std::chrono::steady_clock::now();
+    Stopwatch stopwatch;
     if (printer.printToPDFFile(path) != ZNRMergePrinter::Result::printed) {
         std::fprintf(stderr, "merge failed: %s\n", printer.lastError().c_str());
         std::exit(1);
     }
-    return seconds(start);
+    return stopwatch.spent();
 }
 
 void showText(cairo_t* cr, PangoLayout* layout, const std::string& text, double x, double top) {
@@ -132,7 +186,7 @@ void showText(cairo_t* cr, PangoLayout* layout, const std::string& text, double 
 }
 
 // Bare cairo and pango: the same page drawn directly, page after page.
-double cairoRun(std::size_t records, const std::string& path) {
+Spent cairoRun(std::size_t records, const std::string& path) {
     cairo_surface_t* logo = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
     {
         cairo_t* cr = cairo_create(logo);
@@ -143,7 +197,7 @@ double cairoRun(std::size_t records, const std::string& path) {
         cairo_fill(cr);
         cairo_destroy(cr);
     }
-    auto start = std::chrono::steady_clock::now();
+    Stopwatch stopwatch;
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -189,16 +243,16 @@ double cairoRun(std::size_t records, const std::string& path) {
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     cairo_surface_destroy(logo);
-    return seconds(start);
+    return stopwatch.spent();
 }
 
 struct Result {
-    double seconds = 0;
+    Spent spent;
     long peakKilobytes = 0;
 };
 
 // Runs one measurement in a child process and reads back its time and peak memory.
-Result inChild(double (*run)(std::size_t, const std::string&), std::size_t records, const char* tag) {
+Result inChild(Spent (*run)(std::size_t, const std::string&), std::size_t records, const char* tag) {
     int fds[2];
     if (pipe(fds) != 0) std::exit(1);
     const char* keep = std::getenv("MERGE_PRINT_BENCH_KEEP");
@@ -207,13 +261,13 @@ Result inChild(double (*run)(std::size_t, const std::string&), std::size_t recor
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        double elapsed = run(records, path);
-        if (write(fds[1], &elapsed, sizeof elapsed) != sizeof elapsed) _exit(1);
+        Spent spent = run(records, path);
+        if (write(fds[1], &spent, sizeof spent) != sizeof spent) _exit(1);
         _exit(0);
     }
     close(fds[1]);
     Result result;
-    if (read(fds[0], &result.seconds, sizeof result.seconds) != sizeof result.seconds) {
+    if (read(fds[0], &result.spent, sizeof result.spent) != sizeof result.spent) {
         std::fprintf(stderr, "%s run failed\n", tag);
         std::exit(1);
     }
@@ -233,18 +287,33 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::strtoul(argv[i], nullptr, 10));
     if (sizes.empty()) sizes = {1000, 10000};
     std::vector<Result> engine;
-    std::printf("%10s %14s %14s %8s %14s %14s\n", "records", "engine pg/s", "cairo pg/s", "ratio", "engine peak MB",
-                "cairo peak MB");
+    std::printf("%10s %12s %12s %7s %12s %12s %7s %12s %12s %7s %10s %10s\n", "records", "engine pg/s", "cairo pg/s",
+                "ratio", "engine cpu s", "cairo cpu s", "ratio", "engine M/pg", "cairo M/pg", "ratio", "engine MB",
+                "cairo MB");
+    auto perPage = [](const Result& result, std::size_t records) {
+        char text[32] = "-";
+        if (result.spent.instructions >= 0)
+            std::snprintf(text, sizeof text, "%.3f", result.spent.instructions / 1e6 / double(records));
+        return std::string(text);
+    };
     for (std::size_t records : sizes) {
         Result e = inChild(engineRun, records, "engine");
         Result c = inChild(cairoRun, records, "cairo");
         engine.push_back(e);
-        std::printf("%10zu %14.0f %14.0f %7.0f%% %14.1f %14.1f\n", records, records / e.seconds, records / c.seconds,
-                    100 * (records / e.seconds) / (records / c.seconds), e.peakKilobytes / 1024.0,
-                    c.peakKilobytes / 1024.0);
+        // Ratios are the engine's cost over bare cairo's: below 1 is faster.
+        double instructions = e.spent.instructions >= 0 && c.spent.instructions > 0
+                                  ? e.spent.instructions / c.spent.instructions
+                                  : std::nan("");
+        std::printf("%10zu %12.0f %12.0f %7.2f %12.2f %12.2f %7.2f %12.12s %12.12s %7.2f %10.1f %10.1f\n", records,
+                    records / e.spent.seconds, records / c.spent.seconds, e.spent.seconds / c.spent.seconds,
+                    e.spent.processorSeconds, c.spent.processorSeconds,
+                    e.spent.processorSeconds / c.spent.processorSeconds, perPage(e, records).c_str(),
+                    perPage(c, records).c_str(), instructions,
+                    e.peakKilobytes / 1024.0, c.peakKilobytes / 1024.0);
     }
     if (sizes.size() >= 2)
         std::printf("engine time %zu vs %zu records: %.2fx (records %.0fx)\n", sizes.back(), sizes.front(),
-                    engine.back().seconds / engine.front().seconds, double(sizes.back()) / double(sizes.front()));
+                    engine.back().spent.seconds / engine.front().spent.seconds,
+                    double(sizes.back()) / double(sizes.front()));
     return 0;
 }

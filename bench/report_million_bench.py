@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """A report over a million records (sort, break by region and city, a decimal
 total per city) through the engine, beside plain Python and pandas doing the
-same in the same run. Each is a fresh child process, interleaved, medians of
-ROUNDS; each child's lines are compared with the others' (same cities, same
+same in the same run. The engine runs three times a round, its records
+given three ways: added to a record table, given as one dictionary each (as
+a plug-in or script hands them to an in-memory group), and opened from a
+saved document (saved once before the rounds; its making time is opening
+it). Each is a fresh child process, interleaved, medians of ROUNDS; each
+child's lines are compared with the others' (same cities, same
 totals). Installs Debian's pandas when no interpreter here has it.
 
     bench/report_million_bench.py BUILD_DIR [--records 1000000] [--rounds 3] [--before LIBRARY_DIR]
@@ -55,16 +59,20 @@ def main():
     pandas_python = python_with("pandas", "python3-pandas")
     reference = str(HERE / "report_million_reference.py")
     with tempfile.TemporaryDirectory() as folder:
-        names = ["Quivera", "plain Python", "pandas"] + (["Quivera before"] if args.before else [])
+        package = str(Path(folder) / "Sales.qvdoc")
+        subprocess.run([str(engine), str(args.records), "--save", package], check=True)
+        ways = {"Quivera, record table": ["table"], "Quivera, dictionaries": ["dictionaries"],
+                "Quivera, saved document": ["document", package]}
+        names = [*ways, "plain Python", "pandas"] + (["Quivera before"] if args.before else [])
         outputs = {name: str(Path(folder) / f"{name}.txt") for name in names}
         commands = {
-            "Quivera": [str(engine), str(args.records), outputs["Quivera"]],
+            **{name: [str(engine), str(args.records), outputs[name], *way] for name, way in ways.items()},
             "plain Python": [sys.executable, reference, "plain", str(args.records), outputs["plain Python"]],
             "pandas": [pandas_python, reference, "pandas", str(args.records), outputs["pandas"]],
         }
         environments = {}
         if args.before:
-            commands["Quivera before"] = [str(engine), str(args.records), outputs["Quivera before"]]
+            commands["Quivera before"] = [str(engine), str(args.records), outputs["Quivera before"], "dictionaries"]
             environments["Quivera before"] = {**os.environ, "LD_LIBRARY_PATH": args.before}
         samples = {name: [] for name in commands}
         for _ in range(args.rounds):

@@ -5,12 +5,20 @@
 // through its page set's tokens as printing reads them, one line a city.
 // Prints the seconds spent making the records and running the report, the
 // number of lines, and the peak resident MiB once the records were made.
+// The records come the way the mode says:
+//   table         added to a record table, as a reader of many records of one shape adds them;
+//   dictionaries  one dictionary each, given to the group as a plug-in or a script gives them;
+//   document      the group and its records opened from a saved document
+//                 (made by `--save`); making the records is opening it.
 //
-//     report_million RECORDS LINES_FILE
+//     report_million RECORDS LINES_FILE [table | dictionaries | document PACKAGE]
+//     report_million RECORDS --save PACKAGE
+#include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
 #include "QuiveraEngine/ZNREngineConstants.h"
+#include "QuiveraEngine/packages/ZNRDocumentPackage.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/text/String.h"
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 
 using namespace ns;
@@ -31,37 +40,91 @@ double secondsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Record i of the data set, added to `table`; the reference script spells
-// the same formulas. Held as a reader of many records of one shape holds
-// them: keys once for all records, texts that repeat once, amounts unboxed.
-void addRecord(ZNRRecordTable& table, std::size_t i) {
+struct Record {
+    Ref<String> region, city;
+    Ref<Number> amount;
+};
+
+// Record i of the data set; the reference script spells the same formulas.
+Record recordAt(std::size_t i) {
     std::size_t mixed = (i * 7919 + 13) % 1000003;
-    auto region = String::with("Region " + std::to_string(mixed % 17));
-    auto city = String::with("City " + std::to_string(mixed % 401));
-    auto amount = Number::withDouble(static_cast<double>(mixed % 100000) / 100);
-    table.addRecord({region.get(), city.get(), amount.get()});
+    return {String::with("Region " + std::to_string(mixed % 17)), String::with("City " + std::to_string(mixed % 401)),
+            Number::withDouble(static_cast<double>(mixed % 100000) / 100)};
+}
+
+// The group of the records, given as the mode says, with its breaks and total.
+Ref<ZNRInMemoryReportGroup> salesGroup(std::size_t count, std::string_view mode) {
+    auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
+    group->setIsMaster(true);
+    if (mode == "table") {
+        // Keys once for all records, texts that repeat once, amounts unboxed.
+        auto table = ZNRRecordTable::tableWithKeys({"region", "city", "amount"});
+        for (std::size_t i = 0; i < count; ++i) {
+            Record record = recordAt(i);
+            table->addRecord({record.region.get(), record.city.get(), record.amount.get()});
+        }
+        group->setRecordTable(*table);
+    } else {
+        std::vector<Ref<Object>> records;
+        records.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Record record = recordAt(i);
+            auto dictionary = make<MutableDictionary>();
+            dictionary->setObjectForKey(record.region.get(), "region");
+            dictionary->setObjectForKey(record.city.get(), "city");
+            dictionary->setObjectForKey(record.amount.get(), "amount");
+            records.push_back(std::move(dictionary));
+        }
+        group->setObjectArray(std::move(records));
+    }
+    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
+    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("city").get());
+    group->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+    return group;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: report_million RECORDS LINES_FILE [table | dictionaries | document PACKAGE]\n"
+                         "       report_million RECORDS --save PACKAGE\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: report_million RECORDS LINES_FILE\n");
-        return 2;
-    }
+    if (argc < 3) return usage();
     std::size_t count = std::strtoul(argv[1], nullptr, 10);
-    auto start = std::chrono::steady_clock::now();
-    auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
-    group->setIsMaster(true);
-    {
-        auto table = ZNRRecordTable::tableWithKeys({"region", "city", "amount"});
-        for (std::size_t i = 0; i < count; ++i)
-            addRecord(*table, i);
-        group->setRecordTable(*table);
+    std::string_view mode = argc > 3 ? argv[3] : "table";
+    std::string error;
+    if (std::string_view(argv[2]) == "--save") {
+        if (argc != 4) return usage();
+        auto document = make<ZNRDocument>();
+        ZNRDocumentAddReportGroup(document.get(), salesGroup(count, "dictionaries").get());
+        if (!ZNRDocumentPackage::write(document.get(), argv[3], &error)) {
+            std::fprintf(stderr, "cannot save %s: %s\n", argv[3], error.c_str());
+            return 1;
+        }
+        return 0;
     }
-    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("region").get());
-    group->breakItems().add(ZNRReportGroupBreakItem::breakItem("city").get());
-    group->totalItems().add(ZNRReportGroupTotalItem::totalItem("sum", "amount").get());
+    bool known = mode == "document" ? argc == 5 : argc <= 4 && (mode == "table" || mode == "dictionaries");
+    if (!known) return usage();
+    auto start = std::chrono::steady_clock::now();
+    Ref<ZNRDocument> document;
+    Ref<ZNRBaseReportGroup> group;
+    if (mode == "document") {
+        document = make<ZNRDocument>();
+        if (!ZNRDocumentPackage::read(document.get(), argv[4], &error)) {
+            std::fprintf(stderr, "cannot open %s: %s\n", argv[4], error.c_str());
+            return 1;
+        }
+        group = Ref<ZNRBaseReportGroup>(ZNRDocumentMasterReportGroup(document.get()));
+        if (!group) {
+            std::fprintf(stderr, "%s has no report group\n", argv[4]);
+            return 1;
+        }
+    } else {
+        group = Ref<ZNRBaseReportGroup>(salesGroup(count, mode).get());
+    }
     double made = secondsSince(start);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -53,6 +53,9 @@ ReportGroups& storeOf(ZNRDocument* document) {
             group->setDocument(document);
             stored.groups.push_back(group);
         }
+        // The groups hold the records now (compactly); the saved lists would
+        // keep a second copy of every record for as long as the document is open.
+        document->setArchivedExtensionForKey(nullptr, archiveKey);
     }
     ns::NotificationCenter::defaultCenter()->addObserver(
         document, ZNRDocumentWillEncodeWithArchiverNotification, document,

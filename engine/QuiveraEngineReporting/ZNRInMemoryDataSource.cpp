@@ -1,5 +1,7 @@
 #include "QuiveraEngineReporting/ZNRInMemoryDataSource.h"
 
+#include "QuiveraEngineReporting/ZNRRecordTable.h"
+
 #include "QuiveraEngine/resources/ZNRMergeDataGeneration.h"
 
 #include "foundation/runtime/ClassBuilder.h"
@@ -22,6 +24,11 @@ ns::Ref<ZNRInMemoryDataSource> ZNRInMemoryDataSource::initWithEntityName(std::st
 std::vector<ns::Ref<ns::Object>> ZNRInMemoryDataSource::fetchObjects() { return processObjects(objects_); }
 
 void ZNRInMemoryDataSource::setObjects(std::vector<ns::Ref<ns::Object>> objects) {
+    // Records given as dictionaries (a document's, a plug-in's) are held as a
+    // table: a report reads its columns straight, and a million records cost
+    // a few dozen bytes each instead of a dictionary and its boxed values.
+    if (auto table = ZNRRecordTable::tableOfDictionaries(objects))
+        objects = table->records();
     objects_ = std::move(objects);
     ZNRMergeDataDidChange();
 }

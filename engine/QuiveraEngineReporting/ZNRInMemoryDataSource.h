@@ -1,7 +1,8 @@
 #pragma once
-// A data source over objects held in memory (dictionaries or any objects
-// that answer their keys). `processObjects` is the hook a subclass uses to
-// adapt what it was given (it sees every fetch's objects; the base keeps them).
+// A data source over objects held in memory (dictionaries, kept as a
+// `ZNRRecordTable`'s records, or any objects that answer their keys).
+// `processObjects` is the hook a subclass uses to adapt what it was given
+// (it sees every fetch's objects; the base keeps them).
 #include "QuiveraEngineReporting/ZNRReportGroupDataSource.h"
 
 class NS_EXPORT ZNRInMemoryDataSource : public ZNRReportGroupDataSource {

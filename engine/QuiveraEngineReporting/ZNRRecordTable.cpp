@@ -5,6 +5,8 @@
 #include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 
+#include <algorithm>
+
 NS_DEFINE_CLASS(ZNRRecordTable)
 NS_DEFINE_CLASS(ZNRTableRecord)
 
@@ -72,6 +74,40 @@ ns::Ref<ZNRRecordTable> ZNRRecordTable::tableWithKeys(std::vector<std::string> k
     return table;
 }
 
+ns::Ref<ZNRRecordTable> ZNRRecordTable::tableOfDictionaries(const std::vector<ns::Ref<ns::Object>>& records) {
+    if (records.empty()) return nullptr;
+    std::vector<std::string> keys;
+    std::unordered_map<std::string_view, std::size_t> columnOfKey;
+    for (const auto& record : records) {
+        ns::Class* cls = record ? record->isa() : nullptr;
+        // A subclass may answer its keys otherwise than by its entries.
+        if (cls != ns::Dictionary::classObject() && cls != ns::MutableDictionary::classObject()) return nullptr;
+        for (const auto& entry : *static_cast<ns::Dictionary*>(record.get())) {
+            auto* text = ns::dynamicCast<ns::String>(entry.first.get());
+            if (!text) return nullptr;
+            const std::string& key = text->string();
+            if (columnOfKey.try_emplace(key, keys.size()).second) keys.push_back(key);
+        }
+    }
+    auto table = tableWithKeys(keys);
+    table->records_.reserve(records.size());
+    std::vector<ns::Object*> values(keys.size());
+    for (const auto& record : records) {
+        std::fill(values.begin(), values.end(), nullptr);
+        std::size_t place = 0;
+        for (const auto& [key, value] : *static_cast<ns::Dictionary*>(record.get())) {
+            const std::string& text = static_cast<ns::String*>(key.get())->string();
+            // Records of one shape list their keys in the same order: the
+            // next column is most often the key's.
+            std::size_t c = place < keys.size() && keys[place] == text ? place : columnOfKey.find(text)->second;
+            values[c] = value.get();
+            place = c + 1;
+        }
+        table->addRecord(values);
+    }
+    return table;
+}
+
 ZNRTableRecord* ZNRRecordTable::addRecord(const std::vector<ns::Object*>& values) {
     for (std::size_t c = 0; c < columns_->columns.size(); ++c)
         columns_->add(c, c < values.size() ? values[c] : nullptr);
@@ -85,6 +121,7 @@ ZNRTableRecord* ZNRRecordTable::addRecord(const std::vector<ns::Object*>& values
 void ZNRTableRecord::describeClass(ns::ClassBuilder<ZNRTableRecord>& b) { NS_METHODS(b, dictionary); }
 
 ns::Ref<ns::Object> ZNRTableRecord::valueForKey(std::string_view key) {
+    if (key.starts_with("@")) return dictionary()->valueForKey(key);
     std::size_t c = columns_->columnOfKey(key);
     return c < columns_->columns.size() ? columns_->value(c, row_) : nullptr;
 }
@@ -95,15 +132,18 @@ bool ZNRTableRecord::columnOfValues(const std::vector<ns::Ref<ns::Object>>& reco
     const auto& columns = static_cast<const ZNRTableRecord*>(records.front().get())->columns_;
     std::size_t c = columns->columnOfKey(key);
     if (c == columns->columns.size()) return false;
-    for (const auto& record : records)
-        if (record->isa() != classObject() || static_cast<const ZNRTableRecord*>(record.get())->columns_ != columns)
-            return false;
-    values.resize(records.size());
+    // One pass: sorted records lie all over memory, and each is visited once
+    // both to check it is the table's and to read its row.
+    std::vector<ns::Ref<ns::Object>> read(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        values[i] = columns->value(c, static_cast<const ZNRTableRecord*>(records[i].get())->row_);
+        ns::Object* record = records[i].get();
+        if (record->isa() != classObject() || static_cast<const ZNRTableRecord*>(record)->columns_ != columns)
+            return false;
+        read[i] = columns->value(c, static_cast<const ZNRTableRecord*>(record)->row_);
         // A report reads null as no value.
-        if (values[i] && values[i]->isa() == ns::Null::classObject()) values[i] = nullptr;
+        if (read[i] && read[i]->isa() == ns::Null::classObject()) read[i] = nullptr;
     }
+    values = std::move(read);
     return true;
 }
 

@@ -28,6 +28,11 @@ class NS_EXPORT ZNRRecordTable : public ns::Object {
     static void describeClass(ns::ClassBuilder<ZNRRecordTable>& b);
 
     static ns::Ref<ZNRRecordTable> tableWithKeys(std::vector<std::string> keys);
+    // The given records as a table, when every one is a plain dictionary
+    // whose keys are texts: the keys in the order they first appear, nil
+    // where a record lacks one. Nil when any record is something else (or
+    // there are none).
+    static ns::Ref<ZNRRecordTable> tableOfDictionaries(const std::vector<ns::Ref<ns::Object>>& records);
 
     const std::vector<std::string>& keys() const { return keys_; }
     std::size_t count() const { return records_.size(); }
@@ -52,7 +57,8 @@ class NS_EXPORT ZNRTableRecord : public ns::Object {
     NS_OBJECT(ZNRTableRecord, ns::Object)
     static void describeClass(ns::ClassBuilder<ZNRTableRecord>& b);
 
-    // The value under `key`; nil when the table has no such key or the record no value.
+    // The value under `key`; nil when the table has no such key or the record
+    // no value. A key starting with "@" answers as the record's dictionary does.
     ns::Ref<ns::Object> valueForKey(std::string_view key) override;
     // Each record's value under `key`, read straight from the table's
     // column, when every record is one of the same table's and `key` one of

@@ -11,7 +11,10 @@
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
 #include "foundation/decimal/DecimalNumber.h"
+#include "foundation/runtime/ClassBuilder.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/text/String.h"
+#include "foundation/values/Null.h"
 #include "foundation/values/Number.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +145,21 @@ std::map<std::string, std::string> boundTexts(const ZNRMergePageSet& set) {
     return texts;
 }
 
+// A source that answers its records as they were given, as a plug-in's
+// does: the report reads them one by one, the reference for a table's.
+class GivenRecordsSource : public ZNRReportGroupDataSource {
+    NS_OBJECT(GivenRecordsSource, ZNRReportGroupDataSource)
+    static void describeClass(ns::ClassBuilder<GivenRecordsSource>&) {}
+
+public:
+    std::vector<ns::Ref<ns::Object>> records;
+    std::string entityName() const override { return "Word"; }
+    std::vector<ns::Ref<ns::Object>> fetchObjects() override { return records; }
+};
+
 } // namespace
+
+NS_DEFINE_CLASS(GivenRecordsSource)
 
 TEST(ReportColumns, RecordsHeldInATableReportAsTheSameRecordsHeldAsDictionaries) {
     // The mixed records, plus a price that is always a floating-point number
@@ -180,8 +197,57 @@ TEST(ReportColumns, RecordsHeldInATableReportAsTheSameRecordsHeldAsDictionaries)
         });
         return sets;
     };
-    auto asDictionaries = reportOf([&](ZNRInMemoryReportGroup& group) { group.setObjectArray(records); });
+    auto asDictionaries = reportOf([&](ZNRInMemoryReportGroup& group) {
+        auto source = ns::make<GivenRecordsSource>();
+        source->records = records;
+        group.setDataSource(source.get());
+    });
     auto asTable = reportOf([&](ZNRInMemoryReportGroup& group) { group.setRecordTable(*table); });
+    // Dictionaries given to the group are held as a table of their own.
+    auto asGiven = reportOf([&](ZNRInMemoryReportGroup& group) { group.setObjectArray(records); });
     ASSERT_EQ(asTable.size(), records.size());
     EXPECT_EQ(asTable, asDictionaries);
+    EXPECT_EQ(asGiven, asDictionaries);
+}
+
+TEST(ReportColumns, DictionariesGivenToAGroupAreHeldAsATableThatAnswersAsThey) {
+    auto dictionary = [](std::vector<std::pair<std::string, ns::Ref<ns::Object>>> entries) {
+        auto made = ns::make<ns::MutableDictionary>();
+        for (auto& entry : entries) made->setObjectForKey(entry.second.get(), entry.first);
+        return ns::Ref<ns::Object>(made);
+    };
+    auto nested = dictionary({{"town", textValue("Ely")}});
+    // Keys in another order, a key only some records have, null, a nested dictionary.
+    std::vector<ns::Ref<ns::Object>> given{
+        dictionary({{"name", textValue("Ann")}, {"age", numberValue(31)}}),
+        dictionary({{"age", ns::Number::withInt(40)}, {"name", textValue("Bo")}, {"home", nested}}),
+        dictionary({{"name", ns::Null::null()}}),
+    };
+    auto group = ZNRInMemoryReportGroup::reportGroup("People", "Person");
+    group->setObjectArray(given);
+    auto held = group->objectArray();
+    auto answer = [](ns::Object* record, const char* keyPath) -> std::string {
+        try {
+            auto value = record->valueForKeyPath(keyPath);
+            return value ? value->description() : "nil";
+        } catch (const ns::Exception&) {
+            return "raises";
+        }
+    };
+    ASSERT_EQ(held.size(), given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        auto* record = ns::dynamicCast<ZNRTableRecord>(held[i].get());
+        ASSERT_NE(record, nullptr) << i;
+        EXPECT_TRUE(record->dictionary()->isEqual(given[i].get())) << record->description();
+        for (const char* key : {"name", "age", "home", "home.town", "@count", "missing"})
+            EXPECT_EQ(answer(held[i].get(), key), answer(given[i].get(), key)) << i << " " << key;
+    }
+
+    // Anything else is kept as given: a record no dictionary, a key no text.
+    auto numberKeyed = ns::make<ns::MutableDictionary>();
+    numberKeyed->setObjectForKey(textValue("x").get(), ns::Number::withInt(1).get());
+    for (auto odd : {textValue("a plain value"), ns::Ref<ns::Object>(numberKeyed)}) {
+        group->setObjectArray({given[0], odd});
+        EXPECT_EQ(group->objectArray()[0].get(), given[0].get());
+    }
 }

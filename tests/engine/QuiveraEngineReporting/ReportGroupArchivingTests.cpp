@@ -196,3 +196,36 @@ TEST(ReportGroupArchiving, DamagedSavedRecordsAreLeftOutWithAMessageAndTheRestIs
     EXPECT_TRUE(log.contains("\"Sales\": saved record 3 is damaged"));
     EXPECT_TRUE(log.contains("\"Other\": its saved records are damaged"));
 }
+
+TEST(ReportGroupArchiving, RecordsOpenedAsATableAreSavedAgainWhole) {
+    ScratchFolder folder;
+    auto document = ns::make<ZNRDocument>();
+    auto group = ZNRInMemoryReportGroup::reportGroup("Sales", "Sale");
+    group->setIsMaster(true);
+    std::vector<ns::Ref<ns::Object>> given{
+        record({{"name", ns::String::with("Ann")}, {"amount", ns::DecimalNumber::decimalNumberWithString("19.99")}}),
+        record({{"amount", ns::Number::withDouble(0.5)}, {"region", ns::Null::null()}}),
+    };
+    group->setObjectArray(given);
+    ZNRDocumentAddReportGroup(document.get(), group.get());
+    std::string error;
+    ASSERT_TRUE(ZNRDocumentPackage::write(document.get(), folder / "Sales.qvdoc", &error)) << error;
+
+    // Opened, held as a table, then saved again untouched and opened once more.
+    auto reopened = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(reopened.get(), folder / "Sales.qvdoc", &error)) << error;
+    auto* master = ns::dynamicCast<ZNRInMemoryReportGroup>(ZNRDocumentMasterReportGroup(reopened.get()));
+    ASSERT_NE(master, nullptr);
+    ASSERT_TRUE(ns::isa<ZNRTableRecord>(master->objectArray().front().get()));
+    ASSERT_TRUE(ZNRDocumentPackage::write(reopened.get(), folder / "Again.qvdoc", &error)) << error;
+    auto again = ns::make<ZNRDocument>();
+    ASSERT_TRUE(ZNRDocumentPackage::read(again.get(), folder / "Again.qvdoc", &error)) << error;
+    auto* kept = ns::dynamicCast<ZNRInMemoryReportGroup>(ZNRDocumentMasterReportGroup(again.get()));
+    ASSERT_NE(kept, nullptr);
+    auto records = kept->objectArray();
+    ASSERT_EQ(records.size(), given.size());
+    for (std::size_t i = 0; i < given.size(); ++i)
+        EXPECT_TRUE(ns::dynamicCast<ZNRTableRecord>(records[i].get())->dictionary()->isEqual(given[i].get()))
+            << records[i]->description();
+    EXPECT_TRUE(ns::isa<ns::DecimalNumber>(records[0]->valueForKey("amount"))) << "decimals stay decimal";
+}
