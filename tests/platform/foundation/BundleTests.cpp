@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <elf.h>
 #include <filesystem>
 #include <iterator>
@@ -195,12 +196,26 @@ TEST(Bundle, AModuleCutShortOrForAnotherMachineIsRefusedBeforeLoading) {
     const std::size_t phoffAt = offsetof(ElfW(Ehdr), e_phoff), typeAt = offsetof(ElfW(Ehdr), e_type),
                       machineAt = offsetof(ElfW(Ehdr), e_machine);
     std::uint64_t pastTheEnd = module.size();
+    // Where the loaded segments end: what lies after them (symbols, debugging
+    // information) may go without harm, so "half" is half of that extent.
+    std::size_t segmentsEnd = 0;
+    {
+        ElfW(Ehdr) header;
+        std::memcpy(&header, module.data(), sizeof header);
+        for (std::size_t i = 0; i < header.e_phnum; ++i) {
+            ElfW(Phdr) segment;
+            std::memcpy(&segment, module.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+            if (segment.p_type == PT_LOAD)
+                segmentsEnd = std::max<std::size_t>(segmentsEnd, segment.p_offset + segment.p_filesz);
+        }
+    }
+    ASSERT_GT(segmentsEnd, 8192u);
     struct Case {
         const char* name;
         std::string bytes;
         std::string expected;
     } cases[] = {
-        {"Half", module.substr(0, module.size() / 2), "past the file's end"},
+        {"Half", module.substr(0, segmentsEnd / 2), "past the file's end"},
         {"FirstPage", module.substr(0, 4096), "past the file's end"},
         {"HeaderOnly", module.substr(0, sizeof(ElfW(Ehdr))), "program headers lie past the file's end"},
         {"HeadersMovedPastTheEnd",
