@@ -1,9 +1,12 @@
 #include "QuiveraEngineReporting/ZNRReportRun.h"
 
 #include "QuiveraEngineReporting/ZNRReportColumns.h"
+#include "QuiveraEngineReporting/charts/ZNRChart.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/graphics/ZNRIteration.h"
+#include "QuiveraEngine/pages/ZNRLayer.h"
+#include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/tokens/ZNRDatabaseGroupMergeToken.h"
 #include "QuiveraEngine/tokens/ZNRReportGroupStateMergeToken.h"
 
@@ -214,6 +217,31 @@ void ZNRReportRun::accumulate(std::size_t i) {
     }
 }
 
+namespace {
+
+// Whether a chart outside any repeating container plots `group`: on the
+// page it shows all of the group's records at once, as a list does, so
+// the page must not print again for each record.
+bool reportRunChartPlots(ZNRGraphic* graphic, const ZNRBaseReportGroup* group) {
+    if (auto* chart = ns::dynamicCast<ZNRChart>(graphic)) return chart->mergeDataSource() == group;
+    if (ns::dynamicCast<ZNRIteratingContainer>(graphic)) return false;
+    if (auto* container = ns::dynamicCast<ZNRContainer>(graphic))
+        for (const auto& part : container->containedGraphics())
+            if (reportRunChartPlots(part.get(), group)) return true;
+    return false;
+}
+
+bool reportRunDocumentChartsPlot(const ZNRDocument* document, const ZNRBaseReportGroup* group) {
+    if (!document) return false;
+    for (const auto& page : document->pages())
+        for (const auto& layer : page->layers())
+            for (const auto& graphic : layer->graphics())
+                if (reportRunChartPlots(graphic.get(), group)) return true;
+    return false;
+}
+
+} // namespace
+
 void ZNRReportRun::planOutputs() {
     outputs_.clear();
     onePrintPerRecord_ = false;
@@ -223,6 +251,7 @@ void ZNRReportRun::planOutputs() {
     for (auto& container : containers)
         if (auto* group = ns::dynamicCast<ZNRBaseReportGroup>(container->mergeDataSource()))
             list_ = list_ || group == master_.get();
+    list_ = list_ || reportRunDocumentChartsPlot(document(), master_.get());
     std::vector<std::vector<ns::Ref<ZNRIteratingContainer>>> containersOnPage;
     if (document())
         for (const auto& page : document()->pages())

@@ -112,8 +112,10 @@ ns::Object* ImageRecRef::caption() const {
 
 ns::Ref<ns::CalendarDate> ImageRecRef::date() {
     if (dictionary_) return iphoto::calendarDateFrom(archived("Date"));
-    ImageRec* record = info();
-    return record ? iphoto::calendarDateFrom(record->date()) : nullptr;
+    if (ImageRec* record = info()) return iphoto::calendarDateFrom(record->date());
+    // A photo the library knows only from its album list has no record of
+    // its own; the list's date is the one its reports must print.
+    return iphoto::calendarDateFrom(infoEntry("DateAsTimerInterval"));
 }
 
 ns::Ref<ns::CalendarDate> ImageRecRef::archiveDate() const {

@@ -3,8 +3,8 @@
 // music library dropped from a file manager (another X client speaking
 // XDND), the Track entity clicked in the model inspector that comes forward,
 // its group dragged from the inspector's list onto the pie, two tokens kept
-// in the chooser and OK, then File > Merge Print... writing one PDF page per
-// track, each with the pie's wedges per artist.
+// in the chooser and OK, then File > Merge Print... writing one PDF page
+// with the pie's wedges per artist.
 #include "InspectorPanes.h"
 #include "ProgramOnDisplay.h"
 #include "SampleDocumentOnDisplay.h"
@@ -34,9 +34,6 @@ namespace fs = std::filesystem;
 using xvfb::waitFor;
 
 constexpr int chartRoadScreenWidth = 1280, chartRoadScreenHeight = 1024;
-// The tracks of the fixture library: one merged page each.
-constexpr int chartRoadTracks = 7;
-
 // What the program published last, for a failure to show what it found.
 std::string chartRoadPublished(const published_views::Views& views) {
     std::ifstream in(views.file());
@@ -196,13 +193,11 @@ TEST(ChartBindingOnTheDisplay, AGroupDraggedOntoAPieChartBindsItAndTheMergePrint
     ASSERT_TRUE(chooseMergePrint(client, views, "chart")) << "File > Merge Print... showed no save sheet";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), chartRoadTracks);
-    // Every page: the wedges of the first three artists in the series colours.
-    for (int printedPage : {1, chartRoadTracks}) {
-        SCOPED_TRACE(printedPage);
-        const auto pixels = testsupport::pdfPagePixels(pdf->string(), printedPage);
-        for (testsupport::PdfRgb wedge : {testsupport::PdfRgb{51, 102, 191}, {230, 115, 25}, {64, 166, 77}})
-            EXPECT_GT(testsupport::pixelsNear(pixels, wedge), 100u) << wedge[0] << "," << wedge[1] << "," << wedge[2];
-    }
+    // The pie shows all the tracks at once: one page, not one a track.
+    EXPECT_EQ(testsupport::pdfPageCount(pdf->string()), 1);
+    // The wedges of the first three artists in the series colours.
+    const auto pixels = testsupport::pdfPagePixels(pdf->string(), 1);
+    for (testsupport::PdfRgb wedge : {testsupport::PdfRgb{51, 102, 191}, {230, 115, 25}, {64, 166, 77}})
+        EXPECT_GT(testsupport::pixelsNear(pixels, wedge), 100u) << wedge[0] << "," << wedge[1] << "," << wedge[2];
     if (!shots) program.endAndRemove(home);
 }

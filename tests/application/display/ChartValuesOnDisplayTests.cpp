@@ -161,9 +161,12 @@ TEST(ChartValuesOnTheDisplay, ABarChartBoundToADatabaseGroupPrintsEachValueOnce)
     ASSERT_TRUE(chooseMergePrint(client, views, "bars")) << "File > Merge Print... showed no save panel";
     std::optional<fs::path> pdf;
     ASSERT_TRUE(waitFor([&] { return (pdf = firstWholePdfUnder(home)).has_value(); }, 60)) << "Merge Print wrote no PDF";
-    ASSERT_GE(testsupport::pdfPageCount(pdf->string()), 1);
+    // The chart shows all the movies at once: its page prints once, not once a movie.
+    const int pages = testsupport::pdfPageCount(pdf->string());
+    EXPECT_EQ(pages, 1);
     std::string printed;
-    for (const auto& line : testsupport::pdfPageLines(pdf->string(), 1)) printed += line + "\n";
+    for (int page = 1; page <= pages; ++page)
+        for (const auto& line : testsupport::pdfPageLines(pdf->string(), page)) printed += line + "\n";
     if (shots) std::cout << "the chart printed:\n" << printed << std::endl;
     // The fees above their bars and the titles under them, each once; the
     // movie without a fee has no bar.

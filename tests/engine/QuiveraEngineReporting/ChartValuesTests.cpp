@@ -8,6 +8,7 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
+#include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
 
 #include "appkit/GraphicsContext.h"
@@ -103,6 +104,26 @@ TEST(ChartValues, ThePrintedChartWritesTheValuesAndCategories) {
     for (const char* word : {"72.1", "227.1", "182.7", "Blue", "Kind", "Low"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
     EXPECT_EQ(text.find("72.09"), std::string::npos) << "no binary noise: " << text;
+}
+
+TEST(ChartValues, AChartOfTheMasterGroupMergePrintsItsPageOnceNotOncePerRecord) {
+    // It plots all the records at once: printing it again for each record
+    // would repeat the whole chart on as many pages.
+    AlbumsChart chart;
+    ScratchFolder folder;
+    auto run = ZNRDocumentMergeRunWithParameters(chart.document.get(), nullptr);
+    EXPECT_EQ(run->numberOfPageSets(), 1u);
+    ZNRMergeRunRecordSource source(run.get());
+    ZNRMergePrinter printer(chart.document.get(), &source);
+    const std::string pdf = folder.path() + "/merged.pdf";
+    ASSERT_EQ(printer.printToPDFFile(pdf), ZNRMergePrinter::Result::printed) << printer.lastError();
+    ASSERT_EQ(testsupport::pdfPageCount(pdf), 1);
+    const std::string text = testsupport::pdfPageText(pdf, 1, false);
+    for (const char* word : {"72.1", "227.1", "182.7", "Blue", "Kind", "Low"}) {
+        const std::size_t first = text.find(word);
+        EXPECT_TRUE(first != std::string::npos && text.find(word, first + 1) == std::string::npos)
+            << word << " once in " << text;
+    }
 }
 
 } // namespace

@@ -56,6 +56,9 @@ TEST(ImageRecRef, PathsOfAMovedLibraryLeadIntoTheLibraryFolder) {
     EXPECT_EQ(photo->originalImagePath(), folder + "/Originals/2004/Originals/1.?origExt?");
     EXPECT_EQ(photo->caption()->description(), "Photo 1");
     EXPECT_EQ(photo->archiveDate()->timeIntervalSinceReferenceDate(), 1.0e8);
+    // Listed only: its date is the list's, not absent.
+    ASSERT_TRUE(photo->date());
+    EXPECT_EQ(photo->date()->timeIntervalSinceReferenceDate(), 1.0e8);
     ASSERT_EQ(photo->keywords()->count(), 1u); // key strings become the library's keywords
 }
 

@@ -282,7 +282,8 @@ TEST_F(ChartDrops, TheBoundPieIsPrintedOverTheGroupsRecords) {
     ASSERT_EQ(ZNRDocumentPrintMergedWithParametersToPath(document.get(), nullptr, pdf, &error),
               ZNRMergePrinter::Result::printed)
         << error;
-    EXPECT_EQ(testsupport::pdfPageCount(pdf), static_cast<int>(records));
+    // The pie shows all the records at once: its page prints once, not once a record.
+    EXPECT_EQ(testsupport::pdfPageCount(pdf), 1);
     // A wedge per artist: the first three series colours are printed, a
     // large share each.
     const auto pixels = testsupport::pdfPagePixels(pdf, 1);
