@@ -43,9 +43,14 @@ inline std::vector<std::string> quietStart(std::vector<std::string> more) {
     return arguments;
 }
 
-// A home folder for the program, named after `prefix` and the test process.
+// An empty home folder for the program, named after `prefix` and the test
+// process. Tests of one process that share a prefix get the same name, so
+// what an earlier test's program left there (its preferences, the panels'
+// places) is cleared first: a first launch must not find a second's home.
 inline std::filesystem::path freshHome(const std::string& prefix) {
     std::filesystem::path home = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
     std::filesystem::create_directories(home);
     return home;
 }
