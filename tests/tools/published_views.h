@@ -283,9 +283,14 @@ inline bool menuShows(const std::vector<Window>& windows) {
 
 // Chooses a menu item as a person does with the mouse: a click on the menu
 // bar's title `path[0]`, then on each item of `path` in turn as its menu
-// shows ("Format", "Font", "Bold"); whether every one showed.
+// shows ("Format", "Font", "Bold"); whether every one showed. The click on
+// the title waits until no menu shows: a loaded program may not yet have
+// told that the last menu closed, and an item found in that menu was
+// clicked before the title's menu had opened, landing on whatever lay
+// under it (a document's pop-up, whose menu then took the next click).
 inline bool chooseMenuItem(xvfb::Client& client, const Views& views, const std::vector<std::string>& path) {
     if (path.empty()) return false;
+    if (!views.waitUntil([](const std::vector<Window>& windows) { return !menuShows(windows); })) return false;
     std::optional<Frame> title = views.waitForPart("", "MenuBarView", path.front());
     if (!title) return false;
     clickIn(client, *title);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -75,11 +76,16 @@ TEST_P(WindowsWhollyOnScreenOnTheDisplay, TheInspectorThePaletteAndTheToolBoxOpe
     ASSERT_TRUE(views.waitForKeyWindow("Page.qvdoc", 60)) << "the document did not take the keyboard";
 
     // Each panel from the Window menu, the ones opened before still standing.
+    // Titled windows only: the open menu is a window too, and one still
+    // published as the panel comes up is no new panel.
+    auto titled = [](const std::vector<published_views::Window>& windows) {
+        return std::count_if(windows.begin(), windows.end(), [](const auto& w) { return !w.title.empty(); });
+    };
     auto open = [&](const std::string& item) {
-        const std::size_t before = views.windows().size();
+        const auto before = titled(views.windows());
         if (!published_views::chooseMenuItem(client, views, {"Window", item}))
             return ::testing::AssertionFailure() << "no Window > " << item;
-        if (!views.waitUntil([&](const auto& windows) { return windows.size() > before; }))
+        if (!views.waitUntil([&](const auto& windows) { return titled(windows) > before; }))
             return ::testing::AssertionFailure() << "Window > " << item << " showed nothing";
         pauseFor(500);
         return ::testing::AssertionSuccess();

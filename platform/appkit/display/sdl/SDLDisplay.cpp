@@ -36,13 +36,17 @@ namespace {
 // For a key event of the X server, the modifiers it carries (as the library
 // maps them: Control is Command, the Windows key Control); nothing for any other.
 // For a press, release or move of the X server, where it saw the pointer in
-// the event's window; nothing for any other event.
-std::optional<std::pair<int, int>> sdlDisplayPointer(const SDL_Event& event) {
+// the event's window and when; nothing for any other event.
+std::optional<SDLEventTranslator::PointerReport> sdlDisplayPointer(const SDL_Event& event) {
+    using Report = SDLEventTranslator::PointerReport;
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
     const XEvent& x = message->msg.x11.event;
-    if (x.type == ButtonPress || x.type == ButtonRelease) return std::pair{x.xbutton.x, x.xbutton.y};
-    if (x.type == MotionNotify) return std::pair{x.xmotion.x, x.xmotion.y};
+    if (x.type == ButtonPress || x.type == ButtonRelease)
+        return Report{x.type == ButtonPress ? Report::Kind::Press : Report::Kind::Release, x.xbutton.x, x.xbutton.y,
+                      static_cast<std::uint32_t>(x.xbutton.time)};
+    if (x.type == MotionNotify)
+        return Report{Report::Kind::Motion, x.xmotion.x, x.xmotion.y, static_cast<std::uint32_t>(x.xmotion.time)};
     return std::nullopt;
 }
 
@@ -540,9 +544,11 @@ void SDLDisplay::driveDrag(DragSession* session) {
         SDLWindowHost* h = nullptr;
         if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONUP) {
             followPress(event);
-            auto [x, y] = translator_.takePointerStamp().value_or(
-                event.type == SDL_MOUSEMOTION ? std::pair{event.motion.x, event.motion.y}
-                                              : std::pair{event.button.x, event.button.y});
+            const bool moved = event.type == SDL_MOUSEMOTION;
+            std::optional<SDLEventTranslator::PointerReport> report = translator_.takePointerStamp(
+                moved ? SDLEventTranslator::PointerReport::Kind::Motion : SDLEventTranslator::PointerReport::Kind::Release);
+            const int x = report ? report->x : moved ? event.motion.x : event.button.x;
+            const int y = report ? report->y : moved ? event.motion.y : event.button.y;
             std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
             h = hostWithID(id);
             if (h && h->window()) {

@@ -5,6 +5,7 @@
 #include "appkit/display/DisplayEvents.h"
 #include "appkit/display/sdl/KeyMapping.h"
 #include "appkit/display/sdl/SDLWindowHost.h"
+#include "foundation/time/Clock.h"
 
 #include <SDL2/SDL.h>
 
@@ -68,21 +69,40 @@ void SDLEventTranslator::finishBatch(EventQueue& queue) {
                                 nullptr).get());
 }
 
+std::optional<SDLEventTranslator::PointerReport> SDLEventTranslator::takePointerStamp(PointerReport::Kind kind) {
+    if (!pointerStamp_) return std::nullopt;
+    if (pointerStamp_->kind == kind) return std::exchange(pointerStamp_, std::nullopt);
+    if (kind == PointerReport::Kind::Motion) return pointerStamp_;
+    return std::nullopt;
+}
+
 void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) {
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    std::optional<PointerReport> report =
+        takePointerStamp(down ? PointerReport::Kind::Press : PointerReport::Kind::Release);
     SDLWindowHost* host = lookup_(event.button.windowID);
-    auto [x, y] = takePointerStamp().value_or(std::pair{event.button.x, event.button.y});
     if (!host || !host->window()) return;
-    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    const int x = report ? report->x : event.button.x, y = report ? report->y : event.button.y;
+    int count = std::max<int>(1, event.button.clicks);
+    TimeInterval when = -1;
+    if (report) {
+        when = serverClock_.timeOf(report->serverTime, Clock::current().now());
+        const Point place = MakePoint(x / coordinates_.scale, y / coordinates_.scale);
+        count = down ? clicks_.press(event.button.button, report->serverTime, place, event.button.windowID)
+                     : clicks_.release(event.button.button);
+    }
     queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, x, y), flags_,
-                                 host->window(), std::max<int>(1, event.button.clicks)).get());
+                                 host->window(), count, when).get());
 }
 
 void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
+    std::optional<PointerReport> report = takePointerStamp(PointerReport::Kind::Motion);
     SDLWindowHost* host = lookup_(event.motion.windowID);
-    auto [x, y] = takePointerStamp().value_or(std::pair{event.motion.x, event.motion.y});
     if (!host || !host->window()) return;
-    queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, x, y), flags_, host->window(), 0)
-                   .get());
+    const int x = report ? report->x : event.motion.x, y = report ? report->y : event.motion.y;
+    const TimeInterval when = report ? serverClock_.timeOf(report->serverTime, Clock::current().now()) : -1;
+    queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, x, y), flags_, host->window(), 0,
+                                 when).get());
 }
 
 void SDLEventTranslator::key(const SDL_Event& event, EventQueue& queue) {

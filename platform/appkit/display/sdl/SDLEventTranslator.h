@@ -1,12 +1,15 @@
 #pragma once
 // Turns the display library's events into the layer's: mouse presses with
-// their click counts, drags, moves, entering and leaving windows, the scroll
+// their click counts (counted by the server's times, see ClickCounter), drags, moves, entering and leaving windows, the scroll
 // wheel, keys with their characters (text input's characters joined to the
 // key that typed them, composed and non-ASCII text as its own key event),
 // modifier changes, and what happens to windows and the application (as
-// display events). Each is stamped with the run loop's clock and posted to
-// the application's queue.
+// display events). Each is stamped with the run loop's clock (a press,
+// release or move with the time the server gave it, on that clock) and posted
+// to the application's queue.
+#include "appkit/display/ClickCounter.h"
 #include "appkit/display/ScreenCoordinates.h"
+#include "appkit/display/ServerClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,13 +40,25 @@ public:
     // event). The next key takes them instead of the library's running state.
     void noteDisplayKeyState(std::optional<unsigned> modifierFlags) { stamped_ = modifierFlags; }
     // Likewise for a press, release or move: where the server saw the pointer,
-    // in pixels of the window the event is for (nullopt for any other event).
-    // The library drops a move out of a window it has not captured yet and
-    // reports the release that follows at the last place it kept, so a quick
-    // drag out of a window would end where it began.
-    void noteDisplayPointer(std::optional<std::pair<int, int>> inWindow) { pointerStamp_ = inWindow; }
-    // The pointer's place in its window the server last reported, taken.
-    std::optional<std::pair<int, int>> takePointerStamp() { return std::exchange(pointerStamp_, std::nullopt); }
+    // in pixels of the window the event is for, and when (nullopt for any
+    // other event). The library drops a move out of a window it has not
+    // captured yet and reports the release that follows at the last place it
+    // kept, so a quick drag out of a window would end where it began; and it
+    // counts clicks and stamps times as it reads the events, late when the
+    // program is busy.
+    struct PointerReport {
+        enum class Kind { Press, Release, Motion };
+        Kind kind;
+        int x, y;
+        // The server's milliseconds.
+        std::uint32_t serverTime;
+    };
+    void noteDisplayPointer(std::optional<PointerReport> report) { pointerStamp_ = report; }
+    // The server's report for the library's event of `kind`: a press or a
+    // release takes only its own kind's; a move takes a move's, and reads a
+    // press's or release's without taking it, as the library reports a move
+    // to the place of a press or release just before it.
+    std::optional<PointerReport> takePointerStamp(PointerReport::Kind kind);
     // The program gave the keyboard to a window of its choice: focus reports
     // posted before then are overtaken.
     void keyboardHandedOver() { handOvers_ = (handOvers_ + 1) % handOverCycle; }
@@ -78,7 +93,9 @@ private:
     // server (focus coming in, a keymap report): a Shift pressed just after a
     // Tab would otherwise make the queued Tab a Shift-Tab.
     std::optional<unsigned> stamped_;
-    std::optional<std::pair<int, int>> pointerStamp_;
+    std::optional<PointerReport> pointerStamp_;
+    ClickCounter clicks_;
+    ServerClock serverClock_;
     bool active_ = false;
     // Counted round within what a point's coordinate holds exactly.
     static constexpr long handOverCycle = 1L << 24;
