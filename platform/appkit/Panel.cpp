@@ -1,10 +1,13 @@
 #include "appkit/Panel.h"
 
 #include "appkit/Application.h"
+#include "appkit/PanelPlacement.h"
 #include "appkit/Screen.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/Weak.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ns {
@@ -64,39 +67,61 @@ Window* servedWindow(Window* panel) {
 
 } // namespace
 
-bool Panel::placeBesideServedWindow() {
-    Window* served = servedWindow(this);
+bool Panel::placeBesideServedWindow() { return PlacePanelBeside(this, servedWindow(this)); }
+
+namespace {
+
+std::function<Rect(Window*)>& occupiedFrameRule() {
+    static auto* rule = [] {
+        auto* fresh = new std::function<Rect(Window*)>;
+        addProcessReset([fresh] { *fresh = nullptr; });
+        return fresh;
+    }();
+    return *rule;
+}
+
+} // namespace
+
+Rect OccupiedFrame(Window* window) {
+    if (!window) return {};
+    return occupiedFrameRule() ? occupiedFrameRule()(window) : window->frame();
+}
+
+void SetOccupiedFrameRule(std::function<Rect(Window*)> rule) { occupiedFrameRule() = std::move(rule); }
+
+bool PlacePanelBeside(Window* panel, Window* served) {
     Screen* on = served && served->screen() ? served->screen() : Screen::mainScreen();
-    if (!served || !on) return false;
-    Rect area = on->visibleFrame(), document = served->frame();
-    Size size = frame().size;
+    if (!panel || !served || served == panel || !on) return false;
+    // A document window counts with what follows it about (the tool box at
+    // its edge), shown yet or not: a panel placed there would be covered.
+    Rect area = on->visibleFrame(), document = OccupiedFrame(served);
+    Size size = panel->frame().size;
     constexpr float gap = 8;
-    // Beside the document on the right, then beside every other document
-    // window, then below each panel already there, then on the left: the
-    // first place on the screen that covers no document window nor another
-    // panel, else the one that covers least.
     std::vector<Rect> others;
     std::vector<Rect> places{{{MaxX(document) + gap, MaxY(document) - size.height}, size}};
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
-        if (window.get() != served && window.get() != this && window->isVisible() &&
+        if (window.get() != served && window.get() != panel && window->isVisible() &&
             (window->styleMask() & TitledWindowMask) && !dynamicCast<Panel>(window.get())) {
-            others.push_back(window->frame());
-            places.push_back({{MaxX(window->frame()) + gap, MaxY(window->frame()) - size.height}, size});
+            const Rect occupied = OccupiedFrame(window.get());
+            others.push_back(occupied);
+            places.push_back({{MaxX(occupied) + gap, MaxY(occupied) - size.height}, size});
         }
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
-        if (window.get() != this && window->isVisible() && dynamicCast<Panel>(window.get()) &&
-            window->level() < ModalPanelWindowLevel) {
+        if (window.get() != served && window.get() != panel && window->isVisible() &&
+            dynamicCast<Panel>(window.get()) && window->level() < ModalPanelWindowLevel) {
             others.push_back(window->frame());
             places.push_back({{MinX(window->frame()), MinY(window->frame()) - gap - size.height}, size});
             places.push_back({{MaxX(window->frame()) + gap, MaxY(window->frame()) - size.height}, size});
         }
     places.push_back({{MinX(document) - gap - size.width, MaxY(document) - size.height}, size});
+    places.push_back({{MinX(document), MinY(document) - gap - size.height}, size});
+    places.push_back({{MinX(document), MaxY(document) + gap}, size});
     Rect best{};
     float least = -1;
     // Each place is judged where the panel would really stand: one running off
     // the screen is moved onto it, and may then cover what it stood beside.
     for (Rect place : places) {
-        place = placedOnScreen(place);
+        place = panel->placedOnScreen(place);
         bool onScreen = MinX(place) >= MinX(area) && MaxX(place) <= MaxX(area) && MinY(place) >= MinY(area) &&
                         MaxY(place) <= MaxY(area);
         float covered = panelOverlap(place, document);
@@ -109,8 +134,8 @@ bool Panel::placeBesideServedWindow() {
         }
         if (covered == 0) break;
     }
-    setFrameOrigin(best.origin);
-    setFrame(placedOnScreen(constrainFrameRect(frame(), on)), false);
+    panel->setFrameOrigin(best.origin);
+    panel->setFrame(panel->placedOnScreen(panel->constrainFrameRect(panel->frame(), on)), false);
     return true;
 }
 
