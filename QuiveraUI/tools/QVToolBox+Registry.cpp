@@ -73,9 +73,9 @@ void QVToolBox::setUp() {
     finishSetup();
     // Panels opening beside a document window leave the palette its place
     // at the window's edge, whether it shows yet or comes up after them.
-    SetOccupiedFrameRule([](Window* window) {
+    SetFramesFollowingRule([](Window* window) {
         const Rect place = QVToolBox::toolBox()->frameBesideWindow(window);
-        return place.size.width > 0 ? UnionRect(window->frame(), place) : window->frame();
+        return place.size.width > 0 ? std::vector<Rect>{place} : std::vector<Rect>{};
     });
     if (Application* app = Application::existing()) followDocumentWindow(app->mainWindow());
 }

@@ -19,6 +19,9 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/SharedInstance.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ns {
 
 const char* const NSColorPanelColorDidChangeNotification = "NSColorPanelColorDidChangeNotification";
@@ -152,7 +155,11 @@ ColorPanel::~ColorPanel() = default;
 
 void ColorPanel::placeBesideWindow(Window* window) {
     if (!window || window == this) return;
-    if (isVisible() && coveredArea(frame(), OccupiedFrame(window)) == 0) return;
+    const std::vector<Rect> following = FramesFollowing(window);
+    if (isVisible() && coveredArea(frame(), window->frame()) == 0 &&
+        std::none_of(following.begin(), following.end(),
+                     [&](const Rect& other) { return coveredArea(frame(), other) > 0; }))
+        return;
     if (PlacePanelBeside(this, window)) placedBeside_ = true;
 }
 

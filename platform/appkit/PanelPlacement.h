@@ -6,22 +6,24 @@
 #include "foundation/values/Geometry.h"
 
 #include <functional>
+#include <vector>
 
 namespace ns {
 
 class Window;
 
-// The frame `window` takes with what follows it about; its frame unless the
-// program's rule says more.
-NS_EXPORT Rect OccupiedFrame(Window* window);
-// The program's rule for `OccupiedFrame`; an empty function: frames alone.
-NS_EXPORT void SetOccupiedFrameRule(std::function<Rect(Window*)> rule);
+// What follows `window` about and stands beside it (a palette at its edge),
+// shown yet or not: nothing unless the program's rule says.
+NS_EXPORT std::vector<Rect> FramesFollowing(Window* window);
+// The program's rule for `FramesFollowing`; an empty function: nothing.
+NS_EXPORT void SetFramesFollowingRule(std::function<std::vector<Rect>(Window*)> rule);
 
 // Places `panel` beside `served`: on its right, then beside every other
 // document window, then below and beside each panel already there, then on
 // its left, below and above it; the first place on the screen that covers no
-// document window nor another panel, else the one covering least, then kept
-// wholly on the screen's visible frame. False (the panel unmoved) without a
+// document window nor another panel, else the one covering least of the
+// panels (the tool box's place too) and then least of the documents, which
+// scroll; then kept wholly on the screen's visible frame. False (the panel unmoved) without a
 // window to serve or a screen.
 NS_EXPORT bool PlacePanelBeside(Window* panel, Window* served);
 

@@ -501,6 +501,31 @@ TEST_F(ToolBoxTest, PanelsOpeningBesideADocumentLeaveTheToolBoxItsPlace) {
     for (const Ref<Panel>& panel : panels) panel->orderOut(nullptr);
 }
 
+// Where no place is free, a panel covers part of the document (which
+// scrolls) rather than the tool box's place or another panel, whose controls
+// it would hide.
+TEST_F(ToolBoxTest, WithNoFreePlaceAPanelCoversTheDocumentRatherThanTheToolBoxOrAnotherPanel) {
+    box->panel()->setFrame(Rect{{500, 500}, {60, 200}}, false);
+    box->setFollowsDocument(true);
+    Window* window = windowOf(openDocument());
+    ASSERT_TRUE(window);
+    window->setFrame(Rect{{400, 0}, {800, 878}}, false);
+    Ref<Panel> inspector =
+        Panel::withContentRect({{1210, 0}, {230, 600}}, TitledWindowMask | ClosableWindowMask | UtilityWindowMask);
+    inspector->setFrameTopLeftPoint({1210, 878});
+    inspector->orderFront(nullptr);
+    Ref<Panel> palette =
+        Panel::withContentRect({{0, 0}, {360, 400}}, TitledWindowMask | ClosableWindowMask | UtilityWindowMask);
+    palette->setFrameAutosaveName("Crowded Palette");
+    palette->orderFront(nullptr);
+    for (Rect panel : {box->frameBesideWindow(window), inspector->frame()})
+        EXPECT_TRUE(IsEmptyRect(IntersectionRect(palette->frame(), panel)))
+            << StringFromRect(palette->frame()) << " covers " << StringFromRect(panel);
+    Window::removeFrameUsingName("Crowded Palette");
+    palette->orderOut(nullptr);
+    inspector->orderOut(nullptr);
+}
+
 TEST_F(ToolBoxTest, FreeThePanelKeepsItsOwnSavedFrame) {
     ZNRDocument* document = openDocument();
     box->showToolPanel();
