@@ -142,6 +142,13 @@ Size QVToolBox::toolPanelSize() const {
     return panel_ ? panel_->frame().size : Size{};
 }
 
+Rect QVToolBox::frameBesideWindow(Window* window) const {
+    if (!panel_ || !window || !followsDocument_ || !documentIsFollowable(window)) return {};
+    const Rect frame = window->frame();
+    const Size size = toolPanelSize();
+    return {{MinX(frame) - size.width, MaxY(frame) - size.height}, size};
+}
+
 Rect QVToolBox::availableDocumentFrameForVisibleScreenFrame(Rect visibleFrame) const {
     if (!followsDocument_) return visibleFrame;
     float width = toolPanelSize().width;

@@ -18,6 +18,7 @@
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
+#include "appkit/PanelPlacement.h"
 #include "appkit/Window.h"
 #include "foundation/files/Bundle.h"
 #include "foundation/files/UserDefaults.h"
@@ -70,6 +71,12 @@ void QVToolBox::setUp() {
     if (follows) follows->setDelegate(this);
     setFollowsDocument(follows ? follows->BOOLValue() : true);
     finishSetup();
+    // Panels opening beside a document window leave the palette its place
+    // at the window's edge, whether it shows yet or comes up after them.
+    SetFramesFollowingRule([](Window* window) {
+        const Rect place = QVToolBox::toolBox()->frameBesideWindow(window);
+        return place.size.width > 0 ? std::vector<Rect>{place} : std::vector<Rect>{};
+    });
     if (Application* app = Application::existing()) followDocumentWindow(app->mainWindow());
 }
 

@@ -126,6 +126,9 @@ class NS_EXPORT QVToolBox final : public QVPanelManager, public QVPageEventRoute
     // The largest frame for a document window on its screen.
     ns::Rect maximumScreenFrameForWindow(ns::Window* window) const;
     ns::Size toolPanelSize() const;
+    // Where the palette stands beside `window` while it follows it (at its
+    // left edge), shown yet or not; empty when it would not follow it.
+    ns::Rect frameBesideWindow(ns::Window* window) const;
     void showToolPanel();
     // The requests of one event give one attachment, to the last window given.
     void followDocumentWindow(ns::Window* window);

@@ -3,6 +3,7 @@
 #include "Quivera/ProgramText.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
 #include "QuiveraEngine/printing/ZNRMergePrinter.h"
 #include "QuiveraEngine/tokens/ZNRMergeRun.h"
 #include "QuiveraEngine/tokens/ZNRMergeRunRecordSource.h"
@@ -22,10 +23,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/text/String.h"
 
-#include <filesystem>
 #include <utility>
-
-#include <unistd.h>
 
 NS_DEFINE_CLASS(QuiveraPDFPrintJob)
 
@@ -90,16 +88,7 @@ Ref<QuiveraPDFPrintJob> QuiveraPDFPrintJob::beginPrinting(ZNRDocument* document,
     return job;
 }
 
-std::string QuiveraPDFPrintJob::proposedFolder() const {
-    // Beside the document, where a person looks for what it printed; home
-    // for an unsaved one, or one in a folder that cannot be written (a
-    // sample inside the application).
-    ZNRDocument* document = document_.get();
-    const std::string file = document ? document->fileName() : std::string();
-    if (file.empty()) return homeDirectory();
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    return !folder.empty() && access(folder.c_str(), W_OK) == 0 ? folder : homeDirectory();
-}
+std::string QuiveraPDFPrintJob::proposedFolder() const { return ZNRFolderForPrintedPDF(document_.get()); }
 
 std::string QuiveraPDFPrintJob::proposedFileName() const {
     ZNRDocument* document = document_.get();

@@ -1,4 +1,5 @@
 #include "appkit/ColorPanel.h"
+#include "appkit/PanelPlacement.h"
 
 #include "appkit/ActionDispatch.h"
 #include "appkit/Color+Pasteboard.h"
@@ -17,6 +18,9 @@
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/SharedInstance.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ns {
 
@@ -39,17 +43,6 @@ void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
 namespace {
 constexpr float swatchSize = 12;
 constexpr float panelWidth = 240, panelHeight = 330;
-constexpr float besideGap = 8;
-
-// `frame` moved into `area` (its top left kept in when it is the larger).
-Rect movedInto(Rect frame, Rect area) {
-    if (MaxX(frame) > MaxX(area)) frame.origin.x = MaxX(area) - frame.size.width;
-    if (frame.origin.x < area.origin.x) frame.origin.x = area.origin.x;
-    if (frame.origin.y < area.origin.y) frame.origin.y = area.origin.y;
-    if (MaxY(frame) > MaxY(area)) frame.origin.y = MaxY(area) - frame.size.height;
-    return frame;
-}
-
 float coveredArea(Rect a, Rect b) {
     Rect common = IntersectionRect(a, b);
     return IsEmptyRect(common) ? 0 : common.size.width * common.size.height;
@@ -162,30 +155,12 @@ ColorPanel::~ColorPanel() = default;
 
 void ColorPanel::placeBesideWindow(Window* window) {
     if (!window || window == this) return;
-    Rect served = window->frame();
-    if (isVisible() && coveredArea(frame(), served) == 0) return;
-    Screen* on = window->screen() ? window->screen() : Screen::mainScreen();
-    Rect area = on ? on->visibleFrame() : Rect{};
-    Size size = frame().size;
-    const Rect places[] = {
-        {{MaxX(served) + besideGap, MaxY(served) - size.height}, size},
-        {{MinX(served) - besideGap - size.width, MaxY(served) - size.height}, size},
-        {{MinX(served), MinY(served) - besideGap - size.height}, size},
-        {{MinX(served), MaxY(served) + besideGap}, size},
-    };
-    Rect best{};
-    float leastCovered = -1;
-    for (Rect place : places) {
-        if (on) place = movedInto(place, area);
-        float covered = coveredArea(place, served);
-        if (leastCovered < 0 || covered < leastCovered) {
-            best = place;
-            leastCovered = covered;
-        }
-        if (covered == 0) break;
-    }
-    placedBeside_ = true;
-    setFrameOrigin(best.origin);
+    const std::vector<Rect> following = FramesFollowing(window);
+    if (isVisible() && coveredArea(frame(), window->frame()) == 0 &&
+        std::none_of(following.begin(), following.end(),
+                     [&](const Rect& other) { return coveredArea(frame(), other) > 0; }))
+        return;
+    if (PlacePanelBeside(this, window)) placedBeside_ = true;
 }
 
 void ColorPanel::placeBeforeFirstShow() {

@@ -59,10 +59,10 @@ class NS_EXPORT ColorPanel : public Panel {
     void sliderMoved(Object* sender);
     void swatchClicked(Object* sender);
 
-    // Moves the panel beside `window` (to its right, left, below or above:
-    // the first of these places on the window's screen that leaves the window
-    // uncovered, else the one covering least of it), unless the panel is on
-    // screen already and covers none of it.
+    // Moves the panel beside `window` as every panel opening beside a window
+    // goes (PlacePanelBeside: clear of it, the documents and the other
+    // panels where there is room), unless the panel is on screen already and
+    // covers none of it.
     void placeBesideWindow(Window* window);
     // Nothing in the panel is typed into: the keyboard stays with the window
     // whose colours it sets, so that changeColor: reaches its first responder

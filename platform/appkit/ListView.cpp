@@ -125,6 +125,11 @@ void ListView::moveSelection(long row, int step) {
     }
 }
 
+void ListView::moveSelectionBy(int step) {
+    if (step < 0) moveSelection(selected_ < 0 ? numberOfRows() - 1 : selected_ - 1, -1);
+    else moveSelection(selected_ + 1, 1);
+}
+
 void ListView::typeSelect(const std::string& characters) {
     double now = Clock::current().now();
     if (now - lastTypedAt_ > typeSelectPause) typed_.clear();
@@ -158,9 +163,9 @@ void ListView::keyDown(Event* event) {
     if (!(flags & (CommandKeyMask | ControlKeyMask | AlternateKeyMask))) {
         switch (event->firstCharacter()) {
         case UpArrowFunctionKey:
-            return moveSelection(selected_ < 0 ? numberOfRows() - 1 : selected_ - 1, -1);
+            return moveSelectionBy(-1);
         case DownArrowFunctionKey:
-            return moveSelection(selected_ + 1, 1);
+            return moveSelectionBy(1);
         case HomeFunctionKey:
             return moveSelection(0, 1);
         case EndFunctionKey:

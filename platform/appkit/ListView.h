@@ -37,6 +37,9 @@ class NS_EXPORT ListView : public View {
     // Selects without sending the action; a dimmed row or one past the end selects none.
     void selectRow(long row);
     bool selectRowWithTitle(const std::string& title);
+    // The row before (-1) or after (1) the selected one, past dimmed rows,
+    // sending the action as the arrow keys do.
+    void moveSelectionBy(int step);
     // The row under a point of the view, -1 for none.
     long rowAtPoint(Point point) const;
     Rect rectOfRow(long row) const;

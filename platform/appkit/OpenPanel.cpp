@@ -6,6 +6,7 @@
 #include "foundation/values/Array.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace ns {
@@ -26,7 +27,6 @@ OpenPanel::OpenPanel() {
     setTitle("Open");
     setPrompt("Open");
     nameLabel()->setStringValue("Name:");
-    setInitialFirstResponder(browser());
 }
 
 Ref<OpenPanel> OpenPanel::openPanel() { return make<OpenPanel>(); }
@@ -54,6 +54,47 @@ void OpenPanel::entrySelected(const Entry* entry) {
     }
 }
 
+namespace {
+
+std::string openPanelLowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+void OpenPanel::nameTyped(const std::string& typed) {
+    // A path is chosen as typed when OK is pressed; the list stays as it is.
+    if (typed.starts_with('~') || typed.find('/') != std::string::npos) return;
+    selected_.clear();
+    if (!typed.empty())
+        for (long row = 0; row < static_cast<long>(entries().size()); ++row) {
+            const Entry& entry = entries()[row];
+            if (entry.enabled && openPanelLowered(entry.name).starts_with(openPanelLowered(typed))) {
+                browser()->selectRow(row);
+                selected_.push_back(entry.path);
+                return;
+            }
+        }
+    browser()->selectRow(-1);
+}
+
+bool OpenPanel::selectionStartsWithTypedName() const {
+    const std::string typed = nameFieldStringValue();
+    return selected_.size() == 1 && !typed.empty() &&
+           openPanelLowered(std::filesystem::path(selected_.front()).filename().string())
+               .starts_with(openPanelLowered(typed));
+}
+
+std::string OpenPanel::folderToEnterOnOK() const {
+    if (canChooseDirectories_ || !selectionStartsWithTypedName()) return {};
+    const std::string& path = selected_.front();
+    bool isDirectory = false;
+    return FileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) && isDirectory && !isFilePackage(path)
+               ? path
+               : std::string();
+}
+
 std::vector<std::string> OpenPanel::visibleFilenames() {
     reloadEntries();
     std::vector<std::string> visible;
@@ -79,9 +120,10 @@ void OpenPanel::selectFilenames(const std::vector<std::string>& names) {
 }
 
 bool OpenPanel::acceptSelection() {
-    // A name the user typed is the choice when it is not the selection's.
+    // A name the user typed is the choice unless it is the start of the selection's.
     std::string typed = nameFieldStringValue();
-    if (!typed.empty() && (selected_.empty() || std::filesystem::path(selected_.front()).filename() != typed))
+    if (!typed.empty() && !selectionStartsWithTypedName() &&
+        (selected_.empty() || std::filesystem::path(selected_.front()).filename() != typed))
         selectFilenames({typed});
     if (selected_.empty() || (selected_.size() > 1 && !allowsMultipleSelection_)) return false;
     std::vector<std::string> visible = visibleFilenames();

@@ -4,8 +4,10 @@
 // lets through) and lets the user choose one or, when allowed, several
 // entries; OK takes them when each may be chosen (files or folders as the
 // panel allows) and the delegate's `panel:isValidFilename:` agrees. The
-// keyboard starts in the list; a name typed into the name field (Tab
-// completes it) is chosen when nothing else is.
+// keyboard starts in the name field: typing a name selects the first entry
+// it starts (OK chooses it, or goes into it when it is a folder), a name or
+// path typed in full is chosen as typed (Tab completes it), and the arrows
+// browse the list.
 #include "appkit/SavePanel.h"
 
 namespace ns {
@@ -53,9 +55,13 @@ protected:
     bool showsEntry(const std::string& path, bool isDirectory) override;
     bool enablesEntry(const std::string& path, bool isDirectory) override;
     void entrySelected(const Entry* entry) override;
+    void nameTyped(const std::string& typed) override;
+    std::string folderToEnterOnOK() const override;
     const std::vector<std::string>& packageTypes() const override { return types_; }
 
 private:
+    // Whether the single selected entry is the one the typed name starts.
+    bool selectionStartsWithTypedName() const;
     void start(const std::string& path, const std::string& name, const std::vector<std::string>& types);
 
     std::vector<std::string> types_;

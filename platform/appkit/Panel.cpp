@@ -1,10 +1,13 @@
 #include "appkit/Panel.h"
 
 #include "appkit/Application.h"
+#include "appkit/PanelPlacement.h"
 #include "appkit/Screen.h"
 #include "foundation/runtime/ProcessReset.h"
 #include "foundation/runtime/Weak.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ns {
@@ -64,53 +67,93 @@ Window* servedWindow(Window* panel) {
 
 } // namespace
 
-bool Panel::placeBesideServedWindow() {
-    Window* served = servedWindow(this);
+bool Panel::placeBesideServedWindow() { return PlacePanelBeside(this, servedWindow(this)); }
+
+namespace {
+
+std::function<std::vector<Rect>(Window*)>& framesFollowingRule() {
+    static auto* rule = [] {
+        auto* fresh = new std::function<std::vector<Rect>(Window*)>;
+        addProcessReset([fresh] { *fresh = nullptr; });
+        return fresh;
+    }();
+    return *rule;
+}
+
+} // namespace
+
+std::vector<Rect> FramesFollowing(Window* window) {
+    return window && framesFollowingRule() ? framesFollowingRule()(window) : std::vector<Rect>{};
+}
+
+void SetFramesFollowingRule(std::function<std::vector<Rect>(Window*)> rule) {
+    framesFollowingRule() = std::move(rule);
+}
+
+bool PlacePanelBeside(Window* panel, Window* served) {
     Screen* on = served && served->screen() ? served->screen() : Screen::mainScreen();
-    if (!served || !on) return false;
-    Rect area = on->visibleFrame(), document = served->frame();
-    Size size = frame().size;
+    if (!panel || !served || served == panel || !on) return false;
+    // A document window counts with what follows it about (the tool box at
+    // its edge), shown yet or not: a panel placed there would be covered.
+    struct Taken {
+        Rect frame;
+        bool isPanel;
+    };
+    std::vector<Taken> taken;
+    // Takes the document window's frame and what follows it; answers the bounds of all.
+    auto takeDocument = [&](Window* window) {
+        Rect bounds = window->frame();
+        taken.push_back({bounds, false});
+        for (const Rect& following : FramesFollowing(window)) {
+            taken.push_back({following, true});
+            bounds = UnionRect(bounds, following);
+        }
+        return bounds;
+    };
+    const Rect area = on->visibleFrame(), beside = takeDocument(served);
+    const Size size = panel->frame().size;
     constexpr float gap = 8;
-    // Beside the document on the right, then beside every other document
-    // window, then below each panel already there, then on the left: the
-    // first place on the screen that covers no document window nor another
-    // panel, else the one that covers least.
-    std::vector<Rect> others;
-    std::vector<Rect> places{{{MaxX(document) + gap, MaxY(document) - size.height}, size}};
+    std::vector<Rect> places{{{MaxX(beside) + gap, MaxY(beside) - size.height}, size}};
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
-        if (window.get() != served && window.get() != this && window->isVisible() &&
+        if (window.get() != served && window.get() != panel && window->isVisible() &&
             (window->styleMask() & TitledWindowMask) && !dynamicCast<Panel>(window.get())) {
-            others.push_back(window->frame());
-            places.push_back({{MaxX(window->frame()) + gap, MaxY(window->frame()) - size.height}, size});
+            const Rect bounds = takeDocument(window.get());
+            places.push_back({{MaxX(bounds) + gap, MaxY(bounds) - size.height}, size});
         }
     for (const Ref<Window>& window : Application::sharedApplication()->orderedWindows())
-        if (window.get() != this && window->isVisible() && dynamicCast<Panel>(window.get()) &&
-            window->level() < ModalPanelWindowLevel) {
-            others.push_back(window->frame());
-            places.push_back({{MinX(window->frame()), MinY(window->frame()) - gap - size.height}, size});
-            places.push_back({{MaxX(window->frame()) + gap, MaxY(window->frame()) - size.height}, size});
+        if (window.get() != served && window.get() != panel && window->isVisible() &&
+            dynamicCast<Panel>(window.get()) && window->level() < ModalPanelWindowLevel) {
+            const Rect frame = window->frame();
+            taken.push_back({frame, true});
+            places.push_back({{MinX(frame), MinY(frame) - gap - size.height}, size});
+            places.push_back({{MaxX(frame) + gap, MaxY(frame) - size.height}, size});
         }
-    places.push_back({{MinX(document) - gap - size.width, MaxY(document) - size.height}, size});
+    places.push_back({{MinX(beside) - gap - size.width, MaxY(beside) - size.height}, size});
+    places.push_back({{MinX(beside), MinY(beside) - gap - size.height}, size});
+    places.push_back({{MinX(beside), MaxY(beside) + gap}, size});
+    // Where no place is clear, covering a panel (whose controls it would
+    // hide, the tool box's too) is worse than covering any part of a
+    // document, which scrolls: the least of panels first, then of documents.
     Rect best{};
-    float least = -1;
+    std::pair<float, float> least{-1, -1};
     // Each place is judged where the panel would really stand: one running off
     // the screen is moved onto it, and may then cover what it stood beside.
     for (Rect place : places) {
-        place = placedOnScreen(place);
-        bool onScreen = MinX(place) >= MinX(area) && MaxX(place) <= MaxX(area) && MinY(place) >= MinY(area) &&
-                        MaxY(place) <= MaxY(area);
-        float covered = panelOverlap(place, document);
-        for (const Rect& other : others)
-            covered += panelOverlap(place, other);
-        if (!onScreen) covered += size.width * size.height;
-        if (least < 0 || covered < least) {
+        place = panel->placedOnScreen(place);
+        const bool onScreen = MinX(place) >= MinX(area) && MaxX(place) <= MaxX(area) &&
+                              MinY(place) >= MinY(area) && MaxY(place) <= MaxY(area);
+        float panels = onScreen ? 0 : size.width * size.height, documents = 0;
+        for (const Taken& other : taken)
+            (other.isPanel ? panels : documents) += panelOverlap(place, other.frame);
+        const std::pair<float, float> covered{panels, documents};
+        if (least.first < 0 || covered < least) {
             best = place;
             least = covered;
         }
-        if (covered == 0) break;
+        if (panels == 0 && documents == 0) break;
     }
-    setFrameOrigin(best.origin);
-    setFrame(placedOnScreen(constrainFrameRect(frame(), on)), false);
+    panel->setFrameOrigin(best.origin);
+    panel->setFrame(panel->placedOnScreen(panel->constrainFrameRect(panel->frame(), on)), false);
     return true;
 }
 

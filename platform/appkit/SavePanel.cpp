@@ -77,7 +77,8 @@ void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
         .method("beginSheetForDirectory:file:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
                 &SavePanel::beginSheetForDirectory)
         .method("sheetDidEnd:returnCode:contextInfo:", &SavePanel::sheetDidEnd)
-        .method("control:textView:doCommandBySelector:", &SavePanel::controlTextViewDoCommandBySelector);
+        .method("control:textView:doCommandBySelector:", &SavePanel::controlTextViewDoCommandBySelector)
+        .method("controlTextDidChange:", &SavePanel::controlTextDidChange);
 }
 
 SavePanel::SavePanel()
@@ -346,6 +347,11 @@ bool SavePanel::controlTextViewDoCommandBySelector(Object*, TextView* textView, 
         cancel(this);
         return true;
     }
+    // The arrows browse the list while the keyboard stays in the name.
+    if (selector == "moveUp:" || selector == "moveDown:") {
+        browser_->moveSelectionBy(selector == "moveUp:" ? -1 : 1);
+        return true;
+    }
     if (selector != "insertTab:" || !textView) return false;
     std::string completed = completedName(textView->string());
     if (completed.empty()) {
@@ -371,8 +377,18 @@ void SavePanel::setAllowedFileTypes(const std::vector<std::string>& types) {
         if (!type.empty()) allowedFileTypes_.push_back(type.front() == '.' ? type.substr(1) : type);
 }
 
+void SavePanel::controlTextDidChange(Notification*) {
+    if (TextView* editor = dynamicCast<TextView>(nameField_->currentEditor())) nameTyped(editor->string());
+}
+
 std::string SavePanel::nameFieldStringValue() const { return nameField_->stringValue(); }
-void SavePanel::setNameFieldStringValue(const std::string& name) { nameField_->setStringValue(name); }
+
+void SavePanel::setNameFieldStringValue(const std::string& name) {
+    // Setting the value ends editing; a person typing in the field goes on typing there.
+    const bool editing = nameField_->currentEditor() != nullptr;
+    nameField_->setStringValue(name);
+    if (editing && makeFirstResponder(nameField_.get())) nameField_->selectText(this);
+}
 
 std::string SavePanel::pathForName(const std::string& name) const {
     if (name.empty()) return {};
@@ -484,26 +500,36 @@ void SavePanel::ok(Object*) {
         const std::filesystem::path typed(folder);
         bool isDirectory = false;
         const bool exists = FileManager::defaultManager()->fileExistsAtPath(folder, &isDirectory);
-        if (!nameFieldStringValue().ends_with('/') && !(exists && isDirectory) && typed.has_filename() &&
+        // A package of the panel's types is a document, chosen as a file is.
+        const bool enterable = exists && isDirectory && !isFilePackage(folder);
+        if (!nameFieldStringValue().ends_with('/') && !enterable && typed.has_filename() &&
             goToDirectory(typed.parent_path().string())) {
             setNameFieldStringValue(typed.filename().string());
             if (!acceptSelection()) return Beep();
             return end(FileHandlingPanelOKButton);
         }
         if (!goToDirectory(folder)) return Beep();
-        setNameFieldStringValue("");
-        // The person goes on typing the name in the new folder.
-        if (initialFirstResponder() == nameField_.get()) {
-            makeFirstResponder(nameField_.get());
-            nameField_->selectText(this);
-        }
-        return;
+        return startNameInNewFolder();
+    }
+    // A folder the panel may not choose is gone into, as Return in the list does.
+    if (std::string folder = folderToEnterOnOK(); !folder.empty()) {
+        if (!goToDirectory(folder)) return Beep();
+        return startNameInNewFolder();
     }
     if (!acceptSelection()) {
         Beep();
         return;
     }
     end(FileHandlingPanelOKButton);
+}
+
+void SavePanel::startNameInNewFolder() {
+    setNameFieldStringValue("");
+    // The person goes on typing the name in the new folder.
+    if (initialFirstResponder() == nameField_.get()) {
+        makeFirstResponder(nameField_.get());
+        nameField_->selectText(this);
+    }
 }
 
 void SavePanel::cancel(Object*) {

@@ -6,10 +6,12 @@
 // entries (names starting with ".") only when asked. A person browses by
 // mouse (a double click goes into a folder, the pop-up back out) or by
 // keyboard (the arrows, Return into a folder, Command-Up to the parent,
-// Command-Down into the selected folder, typing a title's start); Tab in the
-// name field completes the name from the folder's entries, and a typed name
-// that starts with "/" or "~" or ends with "/" goes to that folder when OK
-// is pressed. OK makes the chosen path (the folder, the name, and the
+// Command-Down into the selected folder, typing a title's start); the
+// keyboard starts in the name field, whose Up and Down arrows move the
+// list's selection; Tab in the name field completes the name from the
+// folder's entries, and a typed name that starts with "/" or "~" or ends
+// with "/" goes to that folder when OK is pressed (a full path to a file,
+// or to a package of the panel's types, chooses it there). OK makes the chosen path (the folder, the name, and the
 // required file type added when the name lacks an allowed extension) and
 // asks the delegate `panel:isValidFilename:`; a refused or empty name keeps
 // the panel open. A folder whose extension is one of the panel's file types
@@ -24,6 +26,7 @@
 namespace ns {
 
 class Button;
+class Notification;
 class PopUpButton;
 class ScrollView;
 class TextField;
@@ -91,8 +94,10 @@ class NS_EXPORT SavePanel : public ButtonPanel {
     // a sole match in full ("/" after a folder), several to their common start.
     // Empty when nothing completes.
     std::string completedName(const std::string& typed) const;
-    // The name field's delegate: Tab completes the name being typed.
+    // The name field's delegate: Tab completes the name being typed, Up and
+    // Down move the list's selection, Return and Escape press OK and Cancel.
     bool controlTextViewDoCommandBySelector(Object* control, TextView* textView, const std::string& selector);
+    void controlTextDidChange(Notification* notification);
     std::string nameFieldStringValue() const;
     void setNameFieldStringValue(const std::string& name);
     // The chosen path: folder, name and extension (after OK; before, what OK would choose).
@@ -127,6 +132,10 @@ protected:
     virtual bool enablesEntry(const std::string& path, bool isDirectory);
     // The list's selection changed to `entry` (nil: none).
     virtual void entrySelected(const Entry* entry);
+    // The person typed in the name field: `typed` is all of it now.
+    virtual void nameTyped(const std::string&) {}
+    // A folder OK goes into instead of choosing (empty: none).
+    virtual std::string folderToEnterOnOK() const { return {}; }
     // A typed name that names a folder to go to; empty for a plain name.
     std::string typedFolder(const std::string& name) const;
     void begin(const std::string& path, const std::string& name);
@@ -137,6 +146,8 @@ protected:
 
 private:
     void end(int code);
+    // After going into a folder: the name field empty, the keyboard in it.
+    void startNameInNewFolder();
     void layoutContent();
     void rebuildPathPopUp();
     void sheetDidEnd(Window* sheet, int code, Object* contextInfo);

@@ -7,7 +7,6 @@
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
-#include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
@@ -112,7 +111,7 @@ TEST_F(WindowGeometry, ANewWindowShowsTheFreeHeightLessAReserveOrThreeQuartersOf
         Rect room = freeArea(), frame = window->frame();
         EXPECT_EQ(frame.origin.x,
                   std::max(std::floor((room.size.width - frame.size.width) / 2), room.origin.x));
-        EXPECT_EQ(frame.origin.y, std::floor((room.size.height - frame.size.height) / 2));
+        EXPECT_EQ(frame.origin.y, room.origin.y + std::floor((room.size.height - frame.size.height) / 2));
         controller->document()->close();
     }
 }
@@ -226,12 +225,26 @@ TEST_F(WindowGeometry, FittingTheWindowShowsThePageOrTheDocumentWithTheTopLeftKe
         EXPECT_EQ(window->frame().origin.x, 200);
         EXPECT_EQ(MaxY(window->frame()), 800);
     }
-    // A page larger than every screen: as large as all screens, the top left where it was.
+    // A page larger than the screen: as large as the free room on it, the
+    // window moved into the room (its foot was under the screen's edge).
     controller->setDocumentZoomTo(8);
     controller->sizeWindowToPage(nullptr);
-    EXPECT_EQ(window->frame().size, KLTFrameForScreens().size);
-    EXPECT_EQ(window->frame().origin.x, 200);
-    EXPECT_EQ(MaxY(window->frame()), 800);
+    EXPECT_EQ(window->frame().size, freeArea().size);
+    EXPECT_TRUE(inside(window->frame(), freeArea())) << StringFromRect(window->frame());
+}
+
+// A screen 800 high with a dock along its foot: a new window, and one
+// fitted to its page as an unlocked sample's is, stand wholly in the room
+// between the dock and the menu bar.
+TEST_F(WindowGeometry, WindowsStandBetweenTheDockAndTheMenuBar) {
+    Screen::setScreens({{{{0, 0}, {1280, 800}}, {{0, 48}, {1280, 730}}}});
+    ZNRDocumentWindowController* controller = open(2);
+    ASSERT_TRUE(controller);
+    Window* window = controller->window();
+    EXPECT_TRUE(inside(window->frame(), freeArea())) << "new: " << StringFromRect(window->frame());
+    controller->setDocumentZoomTo(1);
+    controller->sizeWindowToPage(nullptr);
+    EXPECT_TRUE(inside(window->frame(), freeArea())) << "fitted: " << StringFromRect(window->frame());
 }
 
 TEST_F(WindowGeometry, TheZoomButtonShowsTheWholeDocumentWithinTheFreeArea) {

@@ -17,6 +17,8 @@
 #include "QuiveraEngine/views/ZNRDocumentView.h"
 
 #include "appkit/Application.h"
+#include "appkit/ColorPanel.h"
+#include "appkit/Panel.h"
 #include "appkit/Color.h"
 #include "appkit/Screen.h"
 #include "foundation/files/Bundle.h"
@@ -458,6 +460,70 @@ TEST_F(ToolBoxTest, ThePanelStandsAtTheLeftOfTheMainDocumentWindowAndMovesWithIt
     harness.runUntilIdle();
     EXPECT_NE(panel->parentWindow(), one);
     EXPECT_TRUE(panel->isVisible());
+}
+
+// Panels opening beside a document leave the tool box its place at the
+// document's left edge, whether it shows yet or comes up after them, and
+// stand clear of each other where the screen has room: the colours too.
+TEST_F(ToolBoxTest, PanelsOpeningBesideADocumentLeaveTheToolBoxItsPlace) {
+    box->panel()->setFrame(Rect{{500, 500}, {60, 200}}, false);
+    box->setFollowsDocument(true);
+    Window* window = windowOf(openDocument());
+    ASSERT_TRUE(window);
+    // Against the screen's right edge: no room on its right.
+    window->setFrame(Rect{{640, 478}, {800, 400}}, false);
+    const Rect toolBoxPlace = box->frameBesideWindow(window);
+    ASSERT_EQ(toolBoxPlace, (Rect{{580, 678}, {60, 200}}));
+    std::vector<Rect> taken{window->frame(), toolBoxPlace};
+    auto clearOfTheOthers = [&](Window* panel) {
+        return std::none_of(taken.begin(), taken.end(),
+                            [&](const Rect& other) { return !IsEmptyRect(IntersectionRect(panel->frame(), other)); });
+    };
+    struct Case {
+        const char* name;
+        Size size;
+    };
+    std::vector<Ref<Panel>> panels;
+    for (const Case& each : {Case{"Beside Palette", {260, 400}}, Case{"Beside Inspector", {240, 300}}}) {
+        Ref<Panel> panel =
+            Panel::withContentRect({{0, 0}, each.size}, TitledWindowMask | ClosableWindowMask | UtilityWindowMask);
+        panel->setFrameAutosaveName(each.name);
+        panel->orderFront(nullptr);
+        EXPECT_TRUE(clearOfTheOthers(panel.get())) << each.name << " at " << StringFromRect(panel->frame());
+        taken.push_back(panel->frame());
+        panels.push_back(panel);
+    }
+    ColorPanel* colours = ColorPanel::sharedColorPanel();
+    colours->placeBesideWindow(window);
+    EXPECT_TRUE(clearOfTheOthers(colours)) << "the colours at " << StringFromRect(colours->frame());
+    for (const Case& each : {Case{"Beside Palette", {}}, Case{"Beside Inspector", {}}})
+        Window::removeFrameUsingName(each.name);
+    for (const Ref<Panel>& panel : panels) panel->orderOut(nullptr);
+}
+
+// Where no place is free, a panel covers part of the document (which
+// scrolls) rather than the tool box's place or another panel, whose controls
+// it would hide.
+TEST_F(ToolBoxTest, WithNoFreePlaceAPanelCoversTheDocumentRatherThanTheToolBoxOrAnotherPanel) {
+    box->panel()->setFrame(Rect{{500, 500}, {60, 200}}, false);
+    box->setFollowsDocument(true);
+    Window* window = windowOf(openDocument());
+    ASSERT_TRUE(window);
+    window->setFrame(Rect{{400, 0}, {800, 878}}, false);
+    Ref<Panel> inspector =
+        Panel::withContentRect({{1210, 0}, {230, 600}}, TitledWindowMask | ClosableWindowMask | UtilityWindowMask);
+    inspector->setFrameTopLeftPoint({1210, 878});
+    inspector->orderFront(nullptr);
+    Ref<Panel> palette =
+        Panel::withContentRect({{0, 0}, {360, 400}}, TitledWindowMask | ClosableWindowMask | UtilityWindowMask);
+    palette->setFrameAutosaveName("Crowded Palette");
+    palette->orderFront(nullptr);
+    for (Rect panel : {box->frameBesideWindow(window), inspector->frame()})
+        EXPECT_TRUE(IsEmptyRect(IntersectionRect(palette->frame(), panel)))
+            << StringFromRect(palette->frame()) << " covers " << StringFromRect(panel);
+    Window::removeFrameUsingName("Crowded Palette");
+    palette->orderOut(nullptr);
+    inspector->orderOut(nullptr);
 }
 
 TEST_F(ToolBoxTest, FreeThePanelKeepsItsOwnSavedFrame) {

@@ -949,33 +949,52 @@ TEST_F(ITunesBrowserPrinting, AReportOpenedThroughTheBrowserHasItsLibraryRepoint
     EXPECT_EQ(browser->valueForKey("currentDocumentPath")->description(), path);
 }
 
-TEST_F(ITunesBrowserPrinting, PrintingStartsInTheDocumentsFolderThenWhereItPrintedLastAndLeavesTheReportUnchanged) {
+TEST_F(ITunesBrowserPrinting, PrintingStartsBesideTheReportOrHomeThenWhereItPrintedLastAndLeavesTheReportUnchanged) {
     ZNRDocument* withLibrary = report("Track", true);
     ASSERT_NE(withLibrary, nullptr);
     // Made as a saved report is: its making is no change to save.
     harness.runUntilIdle();
     withLibrary->updateChangeCount(DocumentChangeType::Cleared);
-    const fs::path documents = fs::path(home.path()) / "Documents", reports = fs::path(home.path()) / "Reports";
-    fs::create_directories(documents);
+    const fs::path letters = fs::path(home.path()) / "Letters", reports = fs::path(home.path()) / "Reports";
+    fs::create_directories(letters);
     fs::create_directories(reports);
     ASSERT_NE(open(), nullptr);
-    // A full path typed into the name field is where the PDF goes.
-    std::string started;
-    auto saveAs = [&](std::string name) {
+    // Prints through the save panel to `name` (empty: cancels); answers where the panel started.
+    auto printTo = [&](std::string name) {
+        std::string started;
         harness.thenUser([&started, name](Window* modal) {
             auto* panel = dynamicCast<SavePanel>(modal);
             if (!panel) return ADD_FAILURE() << "the modal window is no save panel";
             started = panel->directory();
-            AppHarness::userSaves(panel, name);
+            if (name.empty()) panel->cancel(nullptr);
+            else AppHarness::userSaves(panel, name);
         });
         browser->performSelector(SEL("mergeReports:"), nullptr);
         harness.runUntilIdle();
+        return fs::path(started);
     };
-    saveAs((reports / "Typed.pdf").string());
-    EXPECT_EQ(started, documents.string());
+    // Before anything was printed: beside a saved report, home for an
+    // unsaved one or a sample (inside the application).
+    struct Case {
+        const char* what;
+        std::string file;
+        bool sample;
+        fs::path folder;
+    };
+    const std::string saved = (letters / "Songs.qvdoc").string();
+    for (const Case& each : {Case{"unsaved", "", false, home.path()}, Case{"saved", saved, false, letters},
+                             Case{"sample", saved, true, home.path()}}) {
+        withLibrary->setFileName(each.file);
+        withLibrary->setIsSampleDocument(each.sample);
+        EXPECT_EQ(printTo(""), each.folder) << each.what;
+    }
+    withLibrary->setFileName("");
+    withLibrary->setIsSampleDocument(false);
+    // A full path typed into the name field is where the PDF goes, and the
+    // next print starts in that folder.
+    EXPECT_EQ(printTo((reports / "Typed.pdf").string()), fs::path(home.path()));
     EXPECT_TRUE(fs::exists(reports / "Typed.pdf")) << browser->valueForKey("lastPrintError")->description();
-    saveAs("Again.pdf");
-    EXPECT_EQ(started, reports.string()) << "the folder printed into last";
+    EXPECT_EQ(printTo("Again.pdf"), reports) << "the folder printed into last";
     EXPECT_TRUE(fs::exists(reports / "Again.pdf"));
     EXPECT_FALSE(withLibrary->isDocumentEdited()) << "printing changed the report";
     UserDefaults::standardUserDefaults()->removeObjectForKey("QViTunesBrowserPDFFolder");

@@ -10,7 +10,6 @@
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/tools/QVToolBox.h"
 
-#include "QVKFoundation/appkit/Screen+KLTScreenAdditions.h"
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRDocumentView.h"
@@ -121,9 +120,9 @@ void ZNRDocumentWindowController::configureWindowSize(Window* win) {
     // Never larger than the room either: a window opens wholly on screen.
     Size size{std::min({wanted.width, most.width, room.size.width}),
               std::min({wanted.height, most.height, room.size.height})};
-    // Centred on the room's width, never left of the room; its height counted from the screen's foot.
+    // Centred in the room, never left of it nor below its foot (a dock's top).
     Point origin{std::max(std::floor((room.size.width - size.width) * 0.5f), room.origin.x),
-                 std::floor((room.size.height - size.height) * 0.5f)};
+                 room.origin.y + std::floor((room.size.height - size.height) * 0.5f)};
     win->setFrame({origin, size}, false);
     win->setMinSize(windowSizeForDocumentSize(win, minimumDocumentArea));
 }
@@ -149,12 +148,15 @@ void ZNRDocumentWindowController::sizeWindowToContentRect(Window* win, Rect rect
         windowContentSizeForDocumentSize(win, view->convertSizeToView(rect.size, scrollView_.get()));
     Rect frame = win->frameRectForContentRect({{0, 0}, content});
     frame.size.height += toolbarHeight(win);
-    Size screens = KLTFrameForScreens().size;
-    frame.size.width = std::min(frame.size.width, screens.width);
-    frame.size.height = std::min(frame.size.height, screens.height);
+    // No larger than the room on the window's screen, and moved into it as
+    // far as needed: a window as tall as all screens stood with its foot
+    // under the screen's edge (or the dock) and its title bar under the menu bar.
+    Rect room = freeScreenFrame(win);
+    frame.size.width = std::min(frame.size.width, room.size.width);
+    frame.size.height = std::min(frame.size.height, room.size.height);
     Rect current = win->frame();
     frame.origin = {current.origin.x, MaxY(current) - frame.size.height};
-    win->setFrame(frame, true);
+    win->setFrame(keptInside(frame, room), true);
 }
 
 void ZNRDocumentWindowController::sizeWindowToDocument(Object*) {

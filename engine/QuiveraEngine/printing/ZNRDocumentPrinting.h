@@ -12,3 +12,9 @@ class ZNRDocument;
 // `error` gets a failure's reason; a failed print leaves no file.
 NS_EXPORT ZNRMergePrinter::Result ZNRPrintDocumentToPDFFile(ZNRDocument* document, const std::string& path,
                                                             std::string* error = nullptr);
+
+// Where the file panel for a PDF printed from `document` starts: beside the
+// document, where a person looks for what it printed; the home folder for an
+// unsaved document, a sample (inside the application) or one in a folder
+// that cannot be written.
+NS_EXPORT std::string ZNRFolderForPrintedPDF(ZNRDocument* document);

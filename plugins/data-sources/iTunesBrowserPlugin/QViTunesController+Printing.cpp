@@ -13,6 +13,7 @@
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
 #include "QuiveraEngine/documents/ZNRDocumentController.h"
+#include "QuiveraEngine/printing/ZNRDocumentPrinting.h"
 #include "QuiveraEngine/resources/ZNRResource.h"
 #include "QuiveraEngineReporting/ZNRDocument+ZNRReportGroups.h"
 #include "QuiveraEngineReporting/ZNRInMemoryReportGroup.h"
@@ -132,13 +133,10 @@ Ref<Array> QViTunesController::masters() const {
     return printingObjectsOf(objects);
 }
 
-std::string QViTunesController::pdfFolder() const {
-    // The folder printed into last, else the user's documents: never the
-    // report's own folder, which for a sample is inside the application.
+std::string QViTunesController::pdfFolder(ZNRDocument* document) const {
     auto* stored = dynamicCast<String>(UserDefaults::standardUserDefaults()->objectForKey(printingPDFFolderDefault).get());
     if (stored && printingIsFolder(path::expandingTilde(stored->string()))) return path::expandingTilde(stored->string());
-    std::string documents = path::appendingComponent(homeDirectory(), "Documents");
-    return printingIsFolder(documents) ? documents : homeDirectory();
+    return ZNRFolderForPrintedPDF(document);
 }
 
 std::string QViTunesController::askForPDFPath(ZNRDocument* document) {
@@ -146,7 +144,7 @@ std::string QViTunesController::askForPDFPath(ZNRDocument* document) {
     panel->setTitle(QViTunesBrowserString("Print to PDF"));
     panel->setRequiredFileType("pdf");
     std::string name = path::deletingExtension(document->displayName());
-    if (panel->runModalForDirectory(pdfFolder(), name + ".pdf") != FileHandlingPanelOKButton) return {};
+    if (panel->runModalForDirectory(pdfFolder(document), name + ".pdf") != FileHandlingPanelOKButton) return {};
     std::string chosen = panel->filename();
     UserDefaults::standardUserDefaults()->setObjectForKey(String::with(path::deletingLastComponent(chosen)).get(),
                                                           printingPDFFolderDefault);

@@ -195,9 +195,9 @@ class QViTunesController : public ns::Object {
     void setMergeDocument(ZNRDocument* document);
     // Where Print writes the PDF: asked of the user in a save panel on the browser.
     std::string askForPDFPath(ZNRDocument* document);
-    // Where the Print-to-PDF panel starts: the folder printed into last,
-    // else the documents folder of the home, else the home.
-    std::string pdfFolder() const;
+    // Where the Print-to-PDF panel for `document` starts: the folder printed
+    // into last, else where the document's own Print starts (beside it, or home).
+    std::string pdfFolder(ZNRDocument* document) const;
     // Why the last print failed; empty after one that printed or was cancelled.
     const std::string& lastPrintError() const { return lastPrintError_; }
 

@@ -1,6 +1,7 @@
 #include "appkit/Alert.h"
 #include "foundation/values/Dictionary.h"
 #include "appkit/TextField.h"
+#include "appkit/TextView.h"
 #include "appkit/AttributedString.h"
 #include "appkit/AttributeNames.h"
 #include "appkit/AlertPanels.h"
@@ -297,11 +298,15 @@ TEST_F(FileFixture, OpenPanelFiltersTypesAndChoosesSeveral) {
     harness.thenUser([&](ns::Window*) {
         EXPECT_EQ(panel->visibleFilenames(),
                   (std::vector<std::string>{path("a.plist"), path("b.plist"), path("locked.plist"), path("sub")}));
-        // Two files without multiple selection, a file of another type, a
-        // folder and a file the delegate refuses are all turned down.
+        // Two files without multiple selection, a file of another type and
+        // a file the delegate refuses are all turned down; a folder is gone
+        // into, not chosen.
         for (std::vector<std::string> refused : std::vector<std::vector<std::string>>{
-                 {"a.plist", "b.plist"}, {"c.txt"}, {"sub"}, {"locked.plist"}})
+                 {"a.plist", "b.plist"}, {"c.txt"}, {"locked.plist"}})
             AppHarness::userChooses(panel.get(), refused);
+        AppHarness::userChooses(panel.get(), {"sub"});
+        EXPECT_EQ(panel->directory(), path("sub"));
+        panel->setDirectory(folder.string());
         AppHarness::userChooses(panel.get(), {"a.plist"});
     });
     EXPECT_EQ(panel->runModalForDirectory(folder.string(), "", {"plist"}), ns::FileHandlingPanelOKButton);
@@ -491,6 +496,51 @@ TEST_F(BrowsingFixture, PackagesOfThePanelsTypeAreDocumentsNotFolders) {
     });
     EXPECT_EQ(save->runModalForDirectory(folder.string(), ""), ns::FileHandlingPanelOKButton);
     EXPECT_EQ(save->filename(), path("Plan.qvdoc"));
+}
+
+// The open panel takes the keyboard in its name field: a typed name's start
+// chooses the entry it starts, a full path the file or document it names
+// (a package is opened, not gone into), a folder's start and Return go into
+// the folder, and the arrows browse the list while the keys stay in the field.
+TEST_F(BrowsingFixture, OpenPanelTakesNamesAndPathsTypedInItsNameField) {
+    AppHarness harness;
+    std::filesystem::create_directories(folder / "Plan.qvdoc" / "Resources");
+    auto panel = ns::OpenPanel::openPanel();
+    const std::vector<std::string> types{"qvdoc", "plist"};
+    struct Case {
+        std::string typed, chosen;
+    };
+    for (const Case& c : std::vector<Case>{{"pl", path("Plan.qvdoc")},
+                                           {"A", path("a.plist")},
+                                           {path("Plan.qvdoc"), path("Plan.qvdoc")},
+                                           {path("sub/inner.plist"), path("sub/inner.plist")}}) {
+        const std::string typed = c.typed;
+        harness.thenUser([&harness, typed](ns::Window* modal) {
+            harness.postText(modal, typed);
+            harness.postKey(modal, ns::CarriageReturnCharacter);
+        });
+        ASSERT_EQ(panel->runModalForDirectory(folder.string(), "", types), ns::FileHandlingPanelOKButton) << c.typed;
+        EXPECT_EQ(panel->filenames(), (std::vector<std::string>{c.chosen})) << c.typed;
+    }
+
+    harness.thenUser([&](ns::Window* modal) {
+        harness.postText(modal, "su");
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(panel->directory(), path("sub"));
+        EXPECT_EQ(panel->nameFieldStringValue(), "");
+        harness.postKey(modal, ns::DownArrowFunctionKey);
+        harness.postKey(modal, ns::DownArrowFunctionKey);
+    });
+    harness.thenUser([&](ns::Window* modal) {
+        EXPECT_EQ(panel->browser()->selectedTitle(), "inner.plist");
+        EXPECT_EQ(panel->nameFieldStringValue(), "inner.plist");
+        EXPECT_TRUE(ns::dynamicCast<ns::TextView>(panel->firstResponder())) << "the keys left the name field";
+        harness.postKey(modal, ns::CarriageReturnCharacter);
+    });
+    ASSERT_EQ(panel->runModalForDirectory(folder.string(), "", types), ns::FileHandlingPanelOKButton);
+    EXPECT_EQ(panel->filenames(), (std::vector<std::string>{path("sub/inner.plist")}));
 }
 
 TEST_F(BrowsingFixture, SavePanelDimsOtherTypesCompletesNamesAndGoesToTypedFolders) {
