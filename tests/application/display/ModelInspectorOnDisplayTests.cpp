@@ -101,8 +101,13 @@ TEST_F(ModelInspectorOnTheDisplay, AnEntityClickMakesTheMasterNewADetailGroupAnd
     // The model pane by its button, found by name as a person finds it.
     ASSERT_TRUE(inspector_panes::choosePane(client, views, "Rentals")) << "no Rentals pane among the panel's buttons\n"
                                                                        << published();
-    const std::string inspector = inspector_panes::publishedPanel(views)->window.title;
-    ASSERT_TRUE(inspector == "Rentals" || inspector == "Rentals Inspector") << inspector;
+    // The panel takes the pane's title once it has drawn the pane, which may be a look after the button shows chosen.
+    std::string inspector;
+    ASSERT_TRUE(views.waitUntil([&](const auto&) {
+        auto panel = inspector_panes::publishedPanel(views);
+        inspector = panel ? panel->window.title : std::string();
+        return inspector == "Rentals" || inspector == "Rentals Inspector";
+    })) << inspector;
     EXPECT_TRUE(client.saveScreenshot(shot("model-2-inspector.png").string(), &error)) << error;
 
     // Customer, an entity of the browser: the master group, listed and chosen.
