@@ -21,10 +21,8 @@ void KLTEntity::describeClass(ns::ClassBuilder<KLTEntity>& b) {
         .method("primaryKeyAttributeNames", &T::primaryKeyNamesArray)
         .property("name", &T::name, &T::setName)
         .property("className", &T::entityClassName, &T::setEntityClassName)
-        .property("externalName", &T::externalName, &T::setExternalName)
-        .property("parentEntityName", &T::parentEntityName, &T::setParentEntityName)
-        .property("isAbstractEntity", &T::isAbstractEntity, &T::setAbstractEntity)
-        .property("restrictingQualifier", &T::restrictingQualifier, &T::setRestrictingQualifier);
+        NS_PROPERTIES((externalName, setExternalName), (parentEntityName, setParentEntityName),
+                      (isAbstractEntity, setAbstractEntity), (restrictingQualifier, setRestrictingQualifier));
 }
 
 KLTEntity::KLTEntity() = default;

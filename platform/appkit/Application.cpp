@@ -110,8 +110,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
         .method("endSheet:returnCode:", static_cast<void (Application::*)(Window*, int)>(&Application::endSheet))
         .method("endSheet:", static_cast<void (Application::*)(Window*)>(&Application::endSheet))
         .method("beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", &Application::beginSheet)
-        .property("delegate", &Application::delegate, &Application::setDelegate)
-        .property("mainMenu", &Application::mainMenu, &Application::setMainMenu);
+        NS_PROPERTIES((delegate, setDelegate), (mainMenu, setMainMenu));
 }
 
 Application::Application() : queue_(std::make_unique<EventQueue>()) {

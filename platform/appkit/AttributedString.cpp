@@ -15,8 +15,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(AttributedString, "NSAttributedString")
 
 void AttributedString::describeClass(ClassBuilder<AttributedString>& b) {
-    b.property("string", &AttributedString::string)
-        .property("length", &AttributedString::length)
+    b NS_PROPERTIES((string), (length))
         .method("attributedSubstringFromRange:", &AttributedString::attributedSubstringFromRange)
         .method("isEqualToAttributedString:", &AttributedString::isEqualToAttributedString);
 }

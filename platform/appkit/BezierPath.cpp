@@ -120,16 +120,10 @@ void BezierPath::describeClass(ClassBuilder<BezierPath>& b) {
         .method("stroke", &BezierPath::stroke)
         .method("addClip", &BezierPath::addClip)
         .method("setClip", &BezierPath::setClip)
-        .property("lineWidth", &BezierPath::lineWidth, &BezierPath::setLineWidth)
-        .property("lineCapStyle", &BezierPath::lineCapStyle, &BezierPath::setLineCapStyle)
-        .property("lineJoinStyle", &BezierPath::lineJoinStyle, &BezierPath::setLineJoinStyle)
-        .property("miterLimit", &BezierPath::miterLimit, &BezierPath::setMiterLimit)
-        .property("flatness", &BezierPath::flatness, &BezierPath::setFlatness)
-        .property("windingRule", &BezierPath::windingRule, &BezierPath::setWindingRule)
-        .property("isEmpty", &BezierPath::isEmpty)
-        .property("bounds", &BezierPath::bounds)
-        .property("controlPointBounds", &BezierPath::controlPointBounds)
-        .property("elementCount", &BezierPath::elementCount);
+        NS_PROPERTIES((lineWidth, setLineWidth), (lineCapStyle, setLineCapStyle),
+                      (lineJoinStyle, setLineJoinStyle), (miterLimit, setMiterLimit), (flatness, setFlatness),
+                      (windingRule, setWindingRule), (isEmpty), (bounds), (controlPointBounds),
+                      (elementCount));
 }
 
 Ref<BezierPath> BezierPath::bezierPathWithRect(Rect rect) {

@@ -185,17 +185,9 @@ void Color::describeClass(ClassBuilder<Color>& b) {
         .method("setFill", &Color::setFill)
         .method("setStroke", &Color::setStroke)
         .method("drawSwatchInRect:", &Color::drawSwatchInRect)
-        .property("colorSpaceName", &Color::colorSpaceName)
-        .property("whiteComponent", &Color::whiteComponent)
-        .property("redComponent", &Color::redComponent)
-        .property("greenComponent", &Color::greenComponent)
-        .property("blueComponent", &Color::blueComponent)
-        .property("hueComponent", &Color::hueComponent)
-        .property("saturationComponent", &Color::saturationComponent)
-        .property("brightnessComponent", &Color::brightnessComponent)
-        .property("alphaComponent", &Color::alphaComponent)
-        .property("catalogNameComponent", &Color::catalogNameComponent)
-        .property("colorNameComponent", &Color::colorNameComponent);
+        NS_PROPERTIES((colorSpaceName), (whiteComponent), (redComponent), (greenComponent), (blueComponent),
+                      (hueComponent), (saturationComponent), (brightnessComponent), (alphaComponent),
+                      (catalogNameComponent), (colorNameComponent));
 }
 
 Ref<Color> Color::make(Space space, std::array<double, 5> components) {

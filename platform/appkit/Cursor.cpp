@@ -45,8 +45,7 @@ void Cursor::describeClass(ClassBuilder<Cursor>& b) {
         .method("set", &Cursor::set)
         .method("push", &Cursor::push)
         .method("pop", &Cursor::pop)
-        .property("hotSpot", &Cursor::hotSpot)
-        .property("image", &Cursor::image);
+        NS_PROPERTIES((hotSpot), (image));
 }
 
 Ref<Cursor> Cursor::cursorWithImage(Image* image, Point hotSpot) {

@@ -38,10 +38,7 @@ void FontManager::describeClass(ClassBuilder<FontManager>& b) {
         .method("setSelectedFont:isMultiple:", &FontManager::setSelectedFont)
         .method("setSelectedAttributes:isMultiple:", &FontManager::setSelectedAttributes)
         .method("sendAction", &FontManager::sendAction)
-        .property("selectedFont", &FontManager::selectedFont)
-        .property("isMultiple", &FontManager::isMultiple)
-        .property("selectedAttributes", &FontManager::selectedAttributes)
-        .property("currentFontAction", &FontManager::currentFontAction)
+        NS_PROPERTIES((selectedFont), (isMultiple), (selectedAttributes), (currentFontAction))
         .property("enabled", &FontManager::isEnabled, &FontManager::setEnabled)
         .method("setEnabled:", &FontManager::setEnabled)
         .method("isEnabled", &FontManager::isEnabled);

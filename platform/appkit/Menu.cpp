@@ -32,11 +32,8 @@ void Menu::describeClass(ClassBuilder<Menu>& b) {
         .method("insertItemWithTitle:action:keyEquivalent:atIndex:", &Menu::insertItemWithTitle)
         .method("setSubmenu:forItem:", &Menu::setSubmenuForItem)
         .classMethod("popUpContextMenu:withEvent:forView:", &Menu::popUpContextMenu)
-        .property("title", &Menu::title, &Menu::setTitle)
-        .property("autoenablesItems", &Menu::autoenablesItems, &Menu::setAutoenablesItems)
-        .property("menuChangedMessagesEnabled", &Menu::menuChangedMessagesEnabled,
-                  &Menu::setMenuChangedMessagesEnabled)
-        .property("delegate", &Menu::delegate, &Menu::setDelegate);
+        NS_PROPERTIES((title, setTitle), (autoenablesItems, setAutoenablesItems),
+                      (menuChangedMessagesEnabled, setMenuChangedMessagesEnabled), (delegate, setDelegate));
 }
 
 MenuItem* Menu::itemAtIndex(long index) const {

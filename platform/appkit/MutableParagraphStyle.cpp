@@ -10,14 +10,10 @@ NS_DEFINE_CLASS_NAMED(MutableParagraphStyle, "NSMutableParagraphStyle")
 
 void MutableParagraphStyle::describeClass(ClassBuilder<MutableParagraphStyle>& b) {
     b.method("setParagraphStyle:", &MutableParagraphStyle::setParagraphStyle)
-        .property("alignment", &MutableParagraphStyle::alignment, &MutableParagraphStyle::setAlignment)
-        .property("lineBreakMode", &MutableParagraphStyle::lineBreakMode, &MutableParagraphStyle::setLineBreakMode)
-        .property("baseWritingDirection", &MutableParagraphStyle::baseWritingDirection,
-                  &MutableParagraphStyle::setBaseWritingDirection)
-        .property("firstLineHeadIndent", &MutableParagraphStyle::firstLineHeadIndent,
-                  &MutableParagraphStyle::setFirstLineHeadIndent)
-        .property("headIndent", &MutableParagraphStyle::headIndent, &MutableParagraphStyle::setHeadIndent)
-        .property("tailIndent", &MutableParagraphStyle::tailIndent, &MutableParagraphStyle::setTailIndent)
+        NS_PROPERTIES((alignment, setAlignment), (lineBreakMode, setLineBreakMode),
+                      (baseWritingDirection, setBaseWritingDirection),
+                      (firstLineHeadIndent, setFirstLineHeadIndent), (headIndent, setHeadIndent),
+                      (tailIndent, setTailIndent))
         .method("addTabStop:", &MutableParagraphStyle::addTabStop)
         .method("removeTabStop:", &MutableParagraphStyle::removeTabStop);
 }

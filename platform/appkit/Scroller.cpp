@@ -19,13 +19,9 @@ void Scroller::describeClass(ClassBuilder<Scroller>& b) {
         .classMethod("scrollerWidth", &Scroller::scrollerWidth)
         .classMethod("scrollerWidthForControlSize:", &Scroller::scrollerWidthForControlSize)
         .property("enabled", &Scroller::isEnabled, &Scroller::setEnabled)
-        .property("controlSize", &Scroller::controlSize, &Scroller::setControlSize)
-        .property("controlTint", &Scroller::controlTint, &Scroller::setControlTint)
-        .property("arrowsPosition", &Scroller::arrowsPosition, &Scroller::setArrowsPosition)
-        .property("floatValue", &Scroller::floatValue, &Scroller::setFloatValue)
-        .property("hitPart", &Scroller::hitPart, &Scroller::setHitPart)
-        .property("target", &Scroller::target, &Scroller::setTarget)
-        .property("action", &Scroller::action, &Scroller::setAction)
+        NS_PROPERTIES((controlSize, setControlSize), (controlTint, setControlTint),
+                      (arrowsPosition, setArrowsPosition), (floatValue, setFloatValue), (hitPart, setHitPart),
+                      (target, setTarget), (action, setAction))
         .method("isEnabled", &Scroller::isEnabled)
         .method("knobProportion", &Scroller::knobProportion)
         .method("setFloatValue:knobProportion:", &Scroller::setFloatValueKnobProportion);

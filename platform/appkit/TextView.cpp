@@ -92,14 +92,11 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
                 &TextView::updateInsertionPointStateAndRestartTimer)
         .property("insertionPointColor", &TextView::insertionPointColor, &TextView::setInsertionPointColor)
         .method("drawInsertionPointInRect:color:turnedOn:", &TextView::drawInsertionPoint)
-        .property("typingAttributes", &TextView::typingAttributes, &TextView::setTypingAttributes)
-        .property("allowsUndo", &TextView::allowsUndo, &TextView::setAllowsUndo)
-        .property("textContainerInset", &TextView::textContainerInset, &TextView::setTextContainerInset)
+        NS_PROPERTIES((typingAttributes, setTypingAttributes), (allowsUndo, setAllowsUndo),
+                      (textContainerInset, setTextContainerInset))
         .property("verticallyResizable", &TextView::isVerticallyResizable, &TextView::setVerticallyResizable)
-        .property("showsInvisibleCharacters", &TextView::showsInvisibleCharacters,
-                  &TextView::setShowsInvisibleCharacters)
-        .property("showsControlCharacters", &TextView::showsControlCharacters,
-                  &TextView::setShowsControlCharacters)
+        NS_PROPERTIES((showsInvisibleCharacters, setShowsInvisibleCharacters),
+                      (showsControlCharacters, setShowsControlCharacters))
         .method("insertText:", &TextView::insertText)
         .method("setMarkedText:selectedRange:", &TextView::setMarkedText)
         .method("shouldChangeTextInRange:replacementString:", &TextView::shouldChangeTextInRange)

@@ -48,9 +48,8 @@ void Toolbar::describeClass(ClassBuilder<Toolbar>& b) {
             t->setSizeMode(static_cast<ToolbarSizeMode>(std::clamp(mode, 0, 2)));
         })
         .method("sheetDidEnd:returnCode:contextInfo:", &Toolbar::paletteDidEnd)
-        .property("delegate", &Toolbar::delegate, &Toolbar::setDelegate)
-        .property("allowsUserCustomization", &Toolbar::allowsUserCustomization, &Toolbar::setAllowsUserCustomization)
-        .property("autosavesConfiguration", &Toolbar::autosavesConfiguration, &Toolbar::setAutosavesConfiguration)
+        NS_PROPERTIES((delegate, setDelegate), (allowsUserCustomization, setAllowsUserCustomization),
+                      (autosavesConfiguration, setAutosavesConfiguration))
         .property("visible", &Toolbar::isVisible, &Toolbar::setVisible)
         .method("isVisible", &Toolbar::isVisible)
         .method("items", &Toolbar::itemsArray)

@@ -80,17 +80,11 @@ void View::describeClass(ClassBuilder<View>& b) {
         .method("endDocument", &View::endDocument)
         .method("beginPageInRect:atPlacement:", &View::beginPageInRect)
         .method("displayRectIgnoringOpacity:inContext:", &View::displayRectIgnoringOpacityInContext)
-        .property("frame", &View::frame, &View::setFrame)
-        .property("bounds", &View::bounds, &View::setBounds)
-        .property("boundsRotation", &View::boundsRotation, &View::setBoundsRotation)
-        .property("isHidden", &View::isHidden, &View::setHidden)
-        .property("toolTip", &View::toolTip, &View::setToolTip)
-        .property("autoresizingMask", &View::autoresizingMask, &View::setAutoresizingMask)
-        .property("autoresizesSubviews", &View::autoresizesSubviews, &View::setAutoresizesSubviews)
-        .property("postsFrameChangedNotifications", &View::postsFrameChangedNotifications,
-                  &View::setPostsFrameChangedNotifications)
-        .property("postsBoundsChangedNotifications", &View::postsBoundsChangedNotifications,
-                  &View::setPostsBoundsChangedNotifications);
+        NS_PROPERTIES((frame, setFrame), (bounds, setBounds), (boundsRotation, setBoundsRotation),
+                      (isHidden, setHidden), (toolTip, setToolTip), (autoresizingMask, setAutoresizingMask),
+                      (autoresizesSubviews, setAutoresizesSubviews),
+                      (postsFrameChangedNotifications, setPostsFrameChangedNotifications),
+                      (postsBoundsChangedNotifications, setPostsBoundsChangedNotifications));
     b.method("setHidden:", &View::setHidden);
 }
 

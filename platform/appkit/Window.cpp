@@ -93,36 +93,23 @@ void Window::describeClass(ClassBuilder<Window>& b) {
                 +[](Window* self, Window* child, int place) {
                     self->addChildWindow(child, place < 0 ? WindowOrderingMode::Below : WindowOrderingMode::Above);
                 })
-        .property("frame", &Window::frame)
-        .property("contentView", &Window::contentView, &Window::setContentView)
-        .property("toolbar", &Window::toolbar, &Window::setToolbar)
+        NS_PROPERTIES((frame), (contentView, setContentView), (toolbar, setToolbar))
         .method("toggleToolbarShown:", &Window::toggleToolbarShown)
         .method("validateMenuItem:", &Window::validateMenuItem)
         .method("runToolbarCustomizationPalette:", &Window::runToolbarCustomizationPalette)
-        .property("styleMask", &Window::styleMask, &Window::setStyleMask)
-        .property("title", &Window::title, &Window::setTitle)
-        .property("representedFilename", &Window::representedFilename, &Window::setRepresentedFilename)
-        .property("firstResponder", &Window::firstResponder)
-        .property("initialFirstResponder", &Window::initialFirstResponder, &Window::setInitialFirstResponder)
-        .property("acceptsMouseMovedEvents", &Window::acceptsMouseMovedEvents, &Window::setAcceptsMouseMovedEvents)
-        .property("level", &Window::level, &Window::setLevel)
-        .property("hidesOnDeactivate", &Window::hidesOnDeactivate, &Window::setHidesOnDeactivate)
-        .property("worksWhenModal", &Window::worksWhenModal, &Window::setWorksWhenModal)
-        .property("isReleasedWhenClosed", &Window::isReleasedWhenClosed, &Window::setReleasedWhenClosed)
-        .property("isDocumentEdited", &Window::isDocumentEdited, &Window::setDocumentEdited)
-        .property("minSize", &Window::minSize, &Window::setMinSize)
-        .property("maxSize", &Window::maxSize, &Window::setMaxSize)
-        .property("aspectRatio", &Window::aspectRatio, &Window::setAspectRatio)
-        .property("isOpaque", &Window::isOpaque, &Window::setOpaque)
-        .property("alphaValue", &Window::alphaValue, &Window::setAlphaValue)
-        .property("hasShadow", &Window::hasShadow, &Window::setHasShadow)
+        NS_PROPERTIES((styleMask, setStyleMask), (title, setTitle),
+                      (representedFilename, setRepresentedFilename), (firstResponder),
+                      (initialFirstResponder, setInitialFirstResponder),
+                      (acceptsMouseMovedEvents, setAcceptsMouseMovedEvents), (level, setLevel),
+                      (hidesOnDeactivate, setHidesOnDeactivate), (worksWhenModal, setWorksWhenModal),
+                      (isReleasedWhenClosed, setReleasedWhenClosed), (isDocumentEdited, setDocumentEdited),
+                      (minSize, setMinSize), (maxSize, setMaxSize), (aspectRatio, setAspectRatio),
+                      (isOpaque, setOpaque), (alphaValue, setAlphaValue), (hasShadow, setHasShadow))
         .method("invalidateShadow", &Window::invalidateShadow)
-        .property("ignoresMouseEvents", &Window::ignoresMouseEvents, &Window::setIgnoresMouseEvents)
-        .property("backgroundColor", &Window::backgroundColor, &Window::setBackgroundColor)
-        .property("showsResizeIndicator", &Window::showsResizeIndicator, &Window::setShowsResizeIndicator)
-        .property("viewsNeedDisplay", &Window::viewsNeedDisplay, &Window::setViewsNeedDisplay)
-        .property("delegate", &Window::delegate, &Window::setDelegate)
-        .property("windowController", &Window::windowController, &Window::setWindowController);
+        NS_PROPERTIES((ignoresMouseEvents, setIgnoresMouseEvents), (backgroundColor, setBackgroundColor),
+                      (showsResizeIndicator, setShowsResizeIndicator),
+                      (viewsNeedDisplay, setViewsNeedDisplay), (delegate, setDelegate),
+                      (windowController, setWindowController));
     b.method("setReleasedWhenClosed:", &Window::setReleasedWhenClosed)
         .method("setDocumentEdited:", &Window::setDocumentEdited)
         .method("setOpaque:", &Window::setOpaque);

@@ -29,35 +29,21 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument, saveDocument,
                saveDocumentAs, saveDocumentTo)
         .property("locked", &ZNRDocument::isLocked, &ZNRDocument::setLocked)
-        .property("selectedPage", &ZNRDocument::selectedPage, &ZNRDocument::setSelectedPage)
-        .property("pages", &ZNRDocument::pages)
-        .property("gridEnabled", &ZNRDocument::gridEnabled, &ZNRDocument::setGridEnabled)
-        .property("gridVisible", &ZNRDocument::gridVisible, &ZNRDocument::setGridVisible)
-        .property("postsSelectionNotifications", &ZNRDocument::postsSelectionNotifications,
-                  &ZNRDocument::setPostsSelectionNotifications)
-        .property("measurementUnitName", &ZNRDocument::measurementUnitName,
-                  &ZNRDocument::setMeasurementUnitName)
-        .property("allowsAlphaChannelColours", &ZNRDocument::allowsAlphaChannelColours,
-                  &ZNRDocument::setAllowsAlphaChannelColours)
-        .property("currentFieldEditor", &ZNRDocument::currentFieldEditor, &ZNRDocument::setCurrentFieldEditor)
-        .property("editingGraphic", &ZNRDocument::editingGraphic, &ZNRDocument::setEditingGraphic)
-        .property("documentDescription", &ZNRDocument::documentDescription,
-                  &ZNRDocument::setDocumentDescription)
-        .property("notes", &ZNRDocument::notes, &ZNRDocument::setNotes)
-        .property("presentationUseTimer", &ZNRDocument::presentationUseTimer, &ZNRDocument::setPresentationUseTimer)
-        .property("presentationSecondsPerPage", &ZNRDocument::presentationSecondsPerPage,
-                  &ZNRDocument::setPresentationSecondsPerPage)
-        .property("presentationRunInLoop", &ZNRDocument::presentationRunInLoop,
-                  &ZNRDocument::setPresentationRunInLoop)
-        .property("presentationBackgroundColor", &ZNRDocument::presentationBackgroundColor,
-                  &ZNRDocument::setPresentationBackgroundColor)
-        .property("presentationStartPage", &ZNRDocument::presentationStartPage,
-                  &ZNRDocument::setPresentationStartPage)
-        .property("mainWindowFrame", &ZNRDocument::mainWindowFrame, &ZNRDocument::setMainWindowFrame)
-        .property("mainWindowZoom", &ZNRDocument::mainWindowZoom, &ZNRDocument::setMainWindowZoom)
-        .property("mainWindowScroll", &ZNRDocument::mainWindowScroll, &ZNRDocument::setMainWindowScroll)
-        .property("mainWindowTileVertically", &ZNRDocument::mainWindowTileVertically,
-                  &ZNRDocument::setMainWindowTileVertically)
+        NS_PROPERTIES((selectedPage, setSelectedPage), (pages), (gridEnabled, setGridEnabled),
+                      (gridVisible, setGridVisible),
+                      (postsSelectionNotifications, setPostsSelectionNotifications),
+                      (measurementUnitName, setMeasurementUnitName),
+                      (allowsAlphaChannelColours, setAllowsAlphaChannelColours),
+                      (currentFieldEditor, setCurrentFieldEditor), (editingGraphic, setEditingGraphic),
+                      (documentDescription, setDocumentDescription), (notes, setNotes),
+                      (presentationUseTimer, setPresentationUseTimer),
+                      (presentationSecondsPerPage, setPresentationSecondsPerPage),
+                      (presentationRunInLoop, setPresentationRunInLoop),
+                      (presentationBackgroundColor, setPresentationBackgroundColor),
+                      (presentationStartPage, setPresentationStartPage),
+                      (mainWindowFrame, setMainWindowFrame), (mainWindowZoom, setMainWindowZoom),
+                      (mainWindowScroll, setMainWindowScroll),
+                      (mainWindowTileVertically, setMainWindowTileVertically))
         .method("setIsSampleDocument:", &ZNRDocument::setIsSampleDocument)
         .method("pageWithNumber:", &ZNRDocument::pageWithNumber)
         .method("naturalMeasurementFromString:", &ZNRDocument::naturalMeasurementFromString)

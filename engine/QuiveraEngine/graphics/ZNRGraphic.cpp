@@ -75,12 +75,9 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
         .method("replaceStyleAtIndex:withStyle:", &ZNRGraphic::replaceStyleAtIndexWithStyle)
         .method("moveStyleAtIndex:toIndex:", &ZNRGraphic::moveStyleAtIndexToIndex)
         .method("replaceMergeToken:withMergeToken:", &ZNRGraphic::replaceMergeToken)
-        .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
-        .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
-        .property("rotation", &ZNRGraphic::rotation, &ZNRGraphic::setRotation)
+        NS_PROPERTIES((appearance, setAppearance), (bounds, setBounds), (rotation, setRotation))
         .property("styles", &ZNRGraphic::stylesArray, &ZNRGraphic::setStylesArray)
-        .property("shadow", &ZNRGraphic::shadow, &ZNRGraphic::setShadow)
-        .property("selectedComponent", &ZNRGraphic::selectedComponent, &ZNRGraphic::setSelectedComponent)
+        NS_PROPERTIES((shadow, setShadow), (selectedComponent, setSelectedComponent))
         .method("setBoundsSize:", &ZNRGraphic::setBoundsSize)
         .method("setOrigin:", &ZNRGraphic::setOrigin)
         .method("setPathIsInvalid:", &ZNRGraphic::setPathIsInvalid)
@@ -91,8 +88,7 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
         .method("effectiveMergeDataSource", &ZNRGraphic::effectiveMergeDataSource)
         .method("canSetBoundsSize", &ZNRGraphic::canSetBoundsSize)
         .method("canSetLength", &ZNRGraphic::canSetLength)
-        .property("length", &ZNRGraphic::length, &ZNRGraphic::setLength)
-        .property("printingCondition", &ZNRGraphic::printingCondition, &ZNRGraphic::setPrintingCondition);
+        NS_PROPERTIES((length, setLength), (printingCondition, setPrintingCondition));
 }
 
 // ---- class side

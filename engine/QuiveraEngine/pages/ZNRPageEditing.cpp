@@ -507,22 +507,12 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
                rotateSelectionToDegrees, copySelection, copySelectionToPasteboard, pasteToSelection,
                pasteIntoSelection, pasteIntoSelectionAndMatchStyle, initializeGraphicPasteIncrement, copyFont,
                pasteFont, copyRuler, pasteRuler)
-        .property("size", &ZNRPage::size, &ZNRPage::setSize)
-        .property("orientation", &ZNRPage::orientation, &ZNRPage::setOrientation)
-        .property("pageForceType", &ZNRPage::pageForceType, &ZNRPage::setPageForceType)
-        .property("topMargin", &ZNRPage::topMargin, &ZNRPage::setTopMargin)
-        .property("leftMargin", &ZNRPage::leftMargin, &ZNRPage::setLeftMargin)
-        .property("bottomMargin", &ZNRPage::bottomMargin, &ZNRPage::setBottomMargin)
-        .property("rightMargin", &ZNRPage::rightMargin, &ZNRPage::setRightMargin)
-        .property("backgroundColor", &ZNRPage::backgroundColor, &ZNRPage::setBackgroundColor)
-        .property("selectedLayer", &ZNRPage::selectedLayer, &ZNRPage::setSelectedLayer)
-        .property("keyGraphic", &ZNRPage::keyGraphic, &ZNRPage::setKeyGraphic)
-        .property("pasteIncrement", &ZNRPage::pasteIncrement, &ZNRPage::setPasteIncrement)
-        .property("selectedGraphics", &ZNRPage::selectedGraphics)
-        .property("selectedGraphic", &ZNRPage::selectedGraphic)
-        .property("layers", &ZNRPage::layers)
-        .property("userLayers", &ZNRPage::userLayers)
-        .property("keyGraphics", &ZNRPage::keyGraphics)
+        NS_PROPERTIES((size, setSize), (orientation, setOrientation), (pageForceType, setPageForceType),
+                      (topMargin, setTopMargin), (leftMargin, setLeftMargin), (bottomMargin, setBottomMargin),
+                      (rightMargin, setRightMargin), (backgroundColor, setBackgroundColor),
+                      (selectedLayer, setSelectedLayer), (keyGraphic, setKeyGraphic),
+                      (pasteIncrement, setPasteIncrement), (selectedGraphics), (selectedGraphic), (layers),
+                      (userLayers), (keyGraphics))
         .method("layerWithName:", &ZNRPage::layerWithName)
         .method("indexOfLayerWithName:", &ZNRPage::indexOfLayerWithName)
         .method("insertLayer:atIndex:", &ZNRPage::insertLayer)

@@ -261,6 +261,14 @@ Class* makeClassObject(const char* name) {
 #define NS_METHOD_ENTRY_(builder_, member_)                                                              \
     .member(#member_, &::ns::detail::BuilderTarget<decltype(builder_)>::member_)
 
+// Enters, further along a class's own table, key-value properties whose key is
+// the getter's name: `(title, setTitle)` reads and writes, `(image)` only reads.
+//   NS_METHODS(b, reloadData) NS_PROPERTIES((title, setTitle), (tag, setTag), (image));
+// binds `title`/`setTitle:` to Self::title/Self::setTitle, and so on.
+#define NS_PROPERTIES(...) NS_FOR_EACH(NS_PROPERTY_ENTRY_, _, __VA_ARGS__)
+#define NS_PROPERTY_ENTRY_(context_, accessors_) NS_PROPERTY_ROW_ accessors_
+#define NS_PROPERTY_ROW_(getter_, ...) .property(#getter_, &Self::getter_ __VA_OPT__(, &Self::__VA_ARGS__))
+
 // Applies `macro_(context_, x)` to each further argument (up to 256 of them).
 #define NS_FOR_EACH(macro_, context_, ...)                                                               \
     __VA_OPT__(NS_EXPAND_(NS_FOR_EACH_STEP_(macro_, context_, __VA_ARGS__)))

@@ -107,15 +107,10 @@ void QVDateFormatterEditor::describeClass(ClassBuilder<QVDateFormatterEditor>& b
         .classMethod("_addCommonFormat:", &QVDateFormatterEditor::addCommonFormat)
         .classMethod("fixedSampleDate", &QVDateFormatterEditor::fixedSampleDate)
         .classMethod("sampleTimerInterval", &QVDateFormatterEditor::sampleTimerInterval)
-        .property("sampleFormatRadio", &QVDateFormatterEditor::sampleFormatRadio,
-                  &QVDateFormatterEditor::setSampleFormatRadio)
-        .property("customFormatBuilder", &QVDateFormatterEditor::customFormatBuilder,
-                  &QVDateFormatterEditor::setCustomFormatBuilder)
-        .property("customFormatField", &QVDateFormatterEditor::customFormatField,
-                  &QVDateFormatterEditor::setCustomFormatField)
-        .property("sampleField", &QVDateFormatterEditor::sampleField, &QVDateFormatterEditor::setSampleField)
-        .property("scrollView", &QVDateFormatterEditor::scrollView, &QVDateFormatterEditor::setScrollView)
-        .property("tableView", &QVDateFormatterEditor::tableView, &QVDateFormatterEditor::setTableView);
+        NS_PROPERTIES((sampleFormatRadio, setSampleFormatRadio),
+                      (customFormatBuilder, setCustomFormatBuilder),
+                      (customFormatField, setCustomFormatField), (sampleField, setSampleField),
+                      (scrollView, setScrollView), (tableView, setTableView));
 }
 
 QVDateFormatterEditor::~QVDateFormatterEditor() {

@@ -74,10 +74,9 @@ void QViTunesController::describeClass(ClassBuilder<QViTunesController>& b) {
                numberOfDocumentsWithiTunesResource, beginNoDocumentAlertSheet, documentChooser,
                printMergeWithDocument, masters, openDocument, setupiTunesLibraryResourceForDocument, tunesPanel, library,
                nextStepButton, openPanel)
-        .property("mergeDocument", &T::mergeDocument, &T::setMergeDocument)
-        .property("songOrderings", &T::songOrderings, &T::setSongOrderings)
-        .property("currentDocumentPath", &T::currentDocumentPath, &T::setCurrentDocumentPath)
-        .property("currentLibraryPath", &T::currentLibraryPath, &T::setCurrentLibraryPath)
+        NS_PROPERTIES((mergeDocument, setMergeDocument), (songOrderings, setSongOrderings),
+                      (currentDocumentPath, setCurrentDocumentPath),
+                      (currentLibraryPath, setCurrentLibraryPath))
         .method("currentSearchString", &T::currentSearchString)
         .method("previousSearchString", &T::previousSearchString)
         .method("displayedPlaylists", &T::displayedPlaylists)
