@@ -100,8 +100,7 @@ void QVReportGroupStateMergeTokenSource::describeClass(ClassBuilder<QVReportGrou
         .method("_selectedTabIdentifier", &T::selectedTabIdentifier)
         .classMethod("mergeTokenForReportGroup:totalItem:", &T::mergeTokenForReportGroupTotalItem)
         .classMethod("mergeTokenForReportGroup:breakItem:", &T::mergeTokenForReportGroupBreakItem)
-        .method("numberOfStateTokensForReportGroup:", &T::numberOfStateTokensForReportGroup)
-        .method("stateTokensArrayForReportGroup:", &T::stateTokensArrayForReportGroup)
+        NS_MEMBERS(numberOfStateTokensForReportGroup, stateTokensArrayForReportGroup)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &T::browserTitleOfColumn)
         .method("browserKeySearchAgentInspectorTitle:", &T::browserKeySearchAgentInspectorTitle);

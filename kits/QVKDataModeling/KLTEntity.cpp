@@ -15,8 +15,7 @@ void KLTEntity::describeClass(ns::ClassBuilder<KLTEntity>& b) {
     NS_METHODS(b, model, parentEntity, subEntities, attributes, derivedAttributes, relationships,
                aggregateAttributes, classProperties, primaryKeyAttributes, attributeNamed, relationshipNamed,
                propertyNamed, classDescriptionForInstances)
-        .method("addAttribute:", &T::addAttribute)
-        .method("addRelationship:", &T::addRelationship)
+        NS_MEMBERS(addAttribute, addRelationship)
         .method("classPropertyNames", &T::classPropertyNamesArray)
         .method("primaryKeyAttributeNames", &T::primaryKeyNamesArray)
         .property("name", &T::name, &T::setName)

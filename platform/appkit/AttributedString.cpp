@@ -16,8 +16,7 @@ NS_DEFINE_CLASS_NAMED(AttributedString, "NSAttributedString")
 
 void AttributedString::describeClass(ClassBuilder<AttributedString>& b) {
     b NS_PROPERTIES((string), (length))
-        .method("attributedSubstringFromRange:", &AttributedString::attributedSubstringFromRange)
-        .method("isEqualToAttributedString:", &AttributedString::isEqualToAttributedString);
+        NS_MEMBERS(attributedSubstringFromRange, isEqualToAttributedString);
 }
 
 namespace {

@@ -29,8 +29,7 @@ void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
         .classMethod("dragColor:withEvent:fromView:", &ColorPanel::dragColor)
         NS_PROPERTIES((color, setColor), (showsAlpha, setShowsAlpha), (isContinuous, setContinuous),
                       (target, setTarget), (action, setAction))
-        .method("setContinuous:", &ColorPanel::setContinuous)
-        .method("placeBesideWindow:", &ColorPanel::placeBesideWindow);
+        NS_MEMBERS(setContinuous, placeBesideWindow);
 }
 
 namespace {

@@ -23,9 +23,7 @@ std::map<std::string, Ref<Image>>& namedImages() {
 
 void Image::describeClass(ClassBuilder<Image>& b) {
     b.classMethod("imageNamed:", &Image::imageNamed)
-        .method("setName:", &Image::setName)
-        .method("lockFocus", &Image::lockFocus)
-        .method("unlockFocus", &Image::unlockFocus)
+        NS_MEMBERS(setName, lockFocus, unlockFocus)
         .method("compositeToPoint:operation:", &Image::compositeToPoint)
         .method("dissolveToPoint:fraction:", &Image::dissolveToPoint)
         .method("TIFFRepresentation", &Image::TIFFRepresentation)

@@ -23,9 +23,7 @@ void MenuItem::describeClass(ClassBuilder<MenuItem>& b) {
         .property("alternate", &MenuItem::isAlternate, &MenuItem::setAlternate)
         NS_PROPERTIES((image, setImage), (toolTip, setToolTip), (indentationLevel, setIndentationLevel),
                       (submenu, setSubmenu))
-        .method("isEnabled", &MenuItem::isEnabled)
-        .method("isHidden", &MenuItem::isHidden)
-        .method("isAlternate", &MenuItem::isAlternate);
+        NS_MEMBERS(isEnabled, isHidden, isAlternate);
 }
 
 MenuItem::MenuItem(std::string title, SEL action, std::string keyEquivalent)

@@ -14,8 +14,7 @@ void MutableParagraphStyle::describeClass(ClassBuilder<MutableParagraphStyle>& b
                       (baseWritingDirection, setBaseWritingDirection),
                       (firstLineHeadIndent, setFirstLineHeadIndent), (headIndent, setHeadIndent),
                       (tailIndent, setTailIndent))
-        .method("addTabStop:", &MutableParagraphStyle::addTabStop)
-        .method("removeTabStop:", &MutableParagraphStyle::removeTabStop);
+        NS_MEMBERS(addTabStop, removeTabStop);
 }
 
 void MutableParagraphStyle::setParagraphStyle(const ParagraphStyle* style) {

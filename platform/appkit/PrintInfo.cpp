@@ -86,8 +86,7 @@ void PrintInfo::describeClass(ClassBuilder<PrintInfo>& b) {
         .property("horizontallyCentered", &PrintInfo::isHorizontallyCentered, &PrintInfo::setHorizontallyCentered)
         .property("verticallyCentered", &PrintInfo::isVerticallyCentered, &PrintInfo::setVerticallyCentered)
         .property("jobDisposition", &PrintInfo::jobDisposition, &PrintInfo::setJobDisposition)
-        .method("isHorizontallyCentered", &PrintInfo::isHorizontallyCentered)
-        .method("isVerticallyCentered", &PrintInfo::isVerticallyCentered);
+        NS_MEMBERS(isHorizontallyCentered, isVerticallyCentered);
 }
 
 PrintInfo::PrintInfo() : settings_(make<MutableDictionary>()) {

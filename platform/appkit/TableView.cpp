@@ -67,11 +67,8 @@ void TableView::describeClass(ClassBuilder<TableView>& b) {
         .method("setIndicatorImage:inTableColumn:", &TableView::setIndicatorImage)
         .method("indicatorImageInTableColumn:", &TableView::indicatorImageInTableColumn)
         .method("setDropRow:dropOperation:", &TableView::setDropRow)
-        .method("draggingSourceOperationMaskForLocal:", &TableView::draggingSourceOperationMaskForLocal)
-        .method("draggingEntered:", &TableView::draggingEntered)
-        .method("draggingUpdated:", &TableView::draggingUpdated)
-        .method("draggingExited:", &TableView::draggingExited)
-        .method("performDragOperation:", &TableView::performDragOperation)
+        NS_MEMBERS(draggingSourceOperationMaskForLocal, draggingEntered, draggingUpdated, draggingExited,
+                   performDragOperation)
         NS_PROPERTIES((dataSource, setDataSource), (delegate, setDelegate), (headerView, setHeaderView),
                       (cornerView, setCornerView), (highlightedTableColumn, setHighlightedTableColumn),
                       (columnAutoresizingStyle, setColumnAutoresizingStyle), (rowHeight, setRowHeight),

@@ -20,10 +20,7 @@ void Text::describeClass(ClassBuilder<Text>& b) {
         .property("fieldEditor", &Text::isFieldEditor, &Text::setFieldEditor)
         NS_PROPERTIES((usesFontPanel, setUsesFontPanel), (drawsBackground, setDrawsBackground),
                       (backgroundColor, setBackgroundColor))
-        .method("isEditable", &Text::isEditable)
-        .method("isSelectable", &Text::isSelectable)
-        .method("isRichText", &Text::isRichText)
-        .method("isFieldEditor", &Text::isFieldEditor)
+        NS_MEMBERS(isEditable, isSelectable, isRichText, isFieldEditor)
         .method("replaceCharactersInRange:withString:", &Text::replaceCharactersInRange);
 }
 

@@ -104,9 +104,7 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
         .method("setTextColor:range:", &TextView::setTextColor)
         .method("setAlignment:range:", ns::overload<TextAlignment, Range>(&TextView::setAlignment))
         .method("selectionRangeForProposedRange:granularity:", &TextView::selectionRangeForProposedRange)
-        .method("readablePasteboardTypes", &TextView::readablePasteboardTypes)
-        .method("writablePasteboardTypes", &TextView::writablePasteboardTypes)
-        .method("acceptableDragTypes", &TextView::acceptableDragTypes)
+        NS_MEMBERS(readablePasteboardTypes, writablePasteboardTypes, acceptableDragTypes)
         .method(
             "validAttributesForMarkedText", +[](TextView*) { return Array::withStrings({}); })
         .method("preferredPasteboardTypeFromArray:restrictedToTypesFromArray:",

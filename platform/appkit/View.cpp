@@ -75,9 +75,7 @@ void View::describeClass(ClassBuilder<View>& b) {
         // The platform passes a range pointer; through the table the range is the answer (nil: not known).
         .method(
             "knowsPageRange:", +[](View* view, Object*) { return view->knowsPageRange(); })
-        .method("rectForPage:", &View::rectForPage)
-        .method("beginDocument", &View::beginDocument)
-        .method("endDocument", &View::endDocument)
+        NS_MEMBERS(rectForPage, beginDocument, endDocument)
         .method("beginPageInRect:atPlacement:", &View::beginPageInRect)
         .method("displayRectIgnoringOpacity:inContext:", &View::displayRectIgnoringOpacityInContext)
         NS_PROPERTIES((frame, setFrame), (bounds, setBounds), (boundsRotation, setBoundsRotation),

@@ -85,8 +85,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .method("setFrame:display:", &Window::setFrameDisplay)
         .method("setFrame:display:animate:", &Window::setFrameDisplayAnimate)
         .method("constrainFrameRect:toScreen:", &Window::constrainFrameRect)
-        .method("zoom:", &Window::zoom)
-        .method("performZoom:", &Window::performZoom)
+        NS_MEMBERS(zoom, performZoom)
         .method("fieldEditor:forObject:", &Window::fieldEditor)
         .method("orderWindow:relativeTo:", &Window::orderWindowRelativeTo)
         .method("addChildWindow:ordered:",
@@ -94,9 +93,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
                     self->addChildWindow(child, place < 0 ? WindowOrderingMode::Below : WindowOrderingMode::Above);
                 })
         NS_PROPERTIES((frame), (contentView, setContentView), (toolbar, setToolbar))
-        .method("toggleToolbarShown:", &Window::toggleToolbarShown)
-        .method("validateMenuItem:", &Window::validateMenuItem)
-        .method("runToolbarCustomizationPalette:", &Window::runToolbarCustomizationPalette)
+        NS_MEMBERS(toggleToolbarShown, validateMenuItem, runToolbarCustomizationPalette)
         NS_PROPERTIES((styleMask, setStyleMask), (title, setTitle),
                       (representedFilename, setRepresentedFilename), (firstResponder),
                       (initialFirstResponder, setInitialFirstResponder),
@@ -110,9 +107,7 @@ void Window::describeClass(ClassBuilder<Window>& b) {
                       (showsResizeIndicator, setShowsResizeIndicator),
                       (viewsNeedDisplay, setViewsNeedDisplay), (delegate, setDelegate),
                       (windowController, setWindowController));
-    b.method("setReleasedWhenClosed:", &Window::setReleasedWhenClosed)
-        .method("setDocumentEdited:", &Window::setDocumentEdited)
-        .method("setOpaque:", &Window::setOpaque);
+    b NS_MEMBERS(setReleasedWhenClosed, setDocumentEdited, setOpaque);
 }
 
 Window::Window() : Window(MakeRect(0, 0, 100, 100), TitledWindowMask, BackingStoreType::Buffered, true) {}

@@ -513,13 +513,11 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
                       (selectedLayer, setSelectedLayer), (keyGraphic, setKeyGraphic),
                       (pasteIncrement, setPasteIncrement), (selectedGraphics), (selectedGraphic), (layers),
                       (userLayers), (keyGraphics))
-        .method("layerWithName:", &ZNRPage::layerWithName)
-        .method("indexOfLayerWithName:", &ZNRPage::indexOfLayerWithName)
+        NS_MEMBERS(layerWithName, indexOfLayerWithName)
         .method("insertLayer:atIndex:", &ZNRPage::insertLayer)
         .method("replaceLayerAtIndex:withLayer:", &ZNRPage::replaceLayerAtIndex)
         .method("moveLayerAtIndex:toIndex:", &ZNRPage::moveLayerAtIndex)
-        .method("duplicateLayerAtIndex:", &ZNRPage::duplicateLayerAtIndex)
-        .method("removeAllUserLayers", &ZNRPage::removeAllUserLayers)
+        NS_MEMBERS(duplicateLayerAtIndex, removeAllUserLayers)
         .property("topLayer", &ZNRPage::topLayer)
         .method("setSelectedGraphics:", &pageEditingArrayWith<void, &ZNRPage::setSelectedGraphics>)
         .method("addGraphicsToSelection:", &pageEditingArrayWith<void, &ZNRPage::addGraphicsToSelection>)

@@ -36,8 +36,7 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
                          return attributedStringWithMergeTokenInset(token, inset);
                      })
         .classMethod("widthForWidth:valueClassName:", &ZNRMergeToken::widthForWidth)
-        .classMethod("defaultDateLength", &ZNRMergeToken::defaultDateLength)
-        .classMethod("defaultTimeLength", &ZNRMergeToken::defaultTimeLength)
+        NS_MEMBERS(defaultDateLength, defaultTimeLength)
         .classMethod("sizeForAttributedString:maxCharacters:widthScaling:", &ZNRMergeToken::sizeForAttributedString)
         .classMethod("sizeForAttributedString:maxCharacters:maxWidth:", &ZNRMergeToken::sizeForAttributedStringMaxWidth)
         NS_PROPERTIES((displayName, setDisplayName), (templateString, setTemplateString))

@@ -269,6 +269,13 @@ Class* makeClassObject(const char* name) {
 #define NS_PROPERTY_ENTRY_(context_, accessors_) NS_PROPERTY_ROW_ accessors_
 #define NS_PROPERTY_ROW_(getter_, ...) .property(#getter_, &Self::getter_ __VA_OPT__(, &Self::__VA_ARGS__))
 
+// Binds, further along a class's own table, members of `Self` named like their
+// selectors, as NS_METHODS does (`name`, or `name:` for a member of one
+// parameter; static members as class operations):
+//   .method("setTitle:ofColumn:", ...) NS_MEMBERS(reloadData, setPath)
+#define NS_MEMBERS(...) NS_FOR_EACH(NS_MEMBER_ROW_, _, __VA_ARGS__)
+#define NS_MEMBER_ROW_(context_, member_) .member(#member_, &Self::member_)
+
 // Applies `macro_(context_, x)` to each further argument (up to 256 of them).
 #define NS_FOR_EACH(macro_, context_, ...)                                                               \
     __VA_OPT__(NS_EXPAND_(NS_FOR_EACH_STEP_(macro_, context_, __VA_ARGS__)))

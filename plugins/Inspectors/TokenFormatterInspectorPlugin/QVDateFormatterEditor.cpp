@@ -101,12 +101,10 @@ void QVDateFormatterEditor::describeClass(ClassBuilder<QVDateFormatterEditor>& b
         .method("addPullDownItemWithFormat:description:toolTip:", &QVDateFormatterEditor::addPullDownItemWithFormat)
         .method("tableView:objectValueForTableColumn:row:", &QVDateFormatterEditor::tableViewObjectValue)
         .classMethod("commonDateFormats", &commonDateFormatsAnswer)
-        .classMethod("commonDateFormatters", &QVDateFormatterEditor::commonDateFormatters)
-        .classMethod("getFormats", &QVDateFormatterEditor::getFormats)
+        NS_MEMBERS(commonDateFormatters, getFormats)
         .classMethod("_addCommonFormatsFromFile:", &QVDateFormatterEditor::addCommonFormatsFromFile)
         .classMethod("_addCommonFormat:", &QVDateFormatterEditor::addCommonFormat)
-        .classMethod("fixedSampleDate", &QVDateFormatterEditor::fixedSampleDate)
-        .classMethod("sampleTimerInterval", &QVDateFormatterEditor::sampleTimerInterval)
+        NS_MEMBERS(fixedSampleDate, sampleTimerInterval)
         NS_PROPERTIES((sampleFormatRadio, setSampleFormatRadio),
                       (customFormatBuilder, setCustomFormatBuilder),
                       (customFormatField, setCustomFormatField), (sampleField, setSampleField),
