@@ -26,13 +26,10 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Application, "NSApplication")
 
-const char* const NSApplicationWillFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
-const char* const NSApplicationDidFinishLaunchingNotification = "NSApplicationDidFinishLaunchingNotification";
-const char* const NSApplicationWillTerminateNotification = "NSApplicationWillTerminateNotification";
-const char* const NSApplicationDidBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
-const char* const NSApplicationDidResignActiveNotification = "NSApplicationDidResignActiveNotification";
-const char* const NSApplicationWillUpdateNotification = "NSApplicationWillUpdateNotification";
-const char* const NSApplicationDidUpdateNotification = "NSApplicationDidUpdateNotification";
+NS_DEFINE_STRINGS(NSApplicationWillFinishLaunchingNotification, NSApplicationDidFinishLaunchingNotification,
+                  NSApplicationWillTerminateNotification, NSApplicationDidBecomeActiveNotification,
+                  NSApplicationDidResignActiveNotification, NSApplicationWillUpdateNotification,
+                  NSApplicationDidUpdateNotification);
 
 double AppKitVersionNumber = AppKitVersionNumberDefault;
 

@@ -22,11 +22,8 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Color, "NSColor")
 
-const char* const NSCalibratedWhiteColorSpace = "NSCalibratedWhiteColorSpace";
-const char* const NSDeviceWhiteColorSpace = "NSDeviceWhiteColorSpace";
-const char* const NSDeviceCMYKColorSpace = "NSDeviceCMYKColorSpace";
-const char* const NSNamedColorSpace = "NSNamedColorSpace";
-const char* const NSPatternColorSpace = "NSPatternColorSpace";
+NS_DEFINE_STRINGS(NSCalibratedWhiteColorSpace, NSDeviceWhiteColorSpace, NSDeviceCMYKColorSpace,
+                  NSNamedColorSpace, NSPatternColorSpace);
 
 namespace {
 

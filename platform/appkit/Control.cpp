@@ -19,9 +19,8 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Control, "NSControl")
 
-const char* const NSControlTextDidBeginEditingNotification = "NSControlTextDidBeginEditingNotification";
-const char* const NSControlTextDidChangeNotification = "NSControlTextDidChangeNotification";
-const char* const NSControlTextDidEndEditingNotification = "NSControlTextDidEndEditingNotification";
+NS_DEFINE_STRINGS(NSControlTextDidBeginEditingNotification, NSControlTextDidChangeNotification,
+                  NSControlTextDidEndEditingNotification);
 
 namespace {
 // Cell classes set per control class; classes live as long as the process.

@@ -14,9 +14,8 @@
 
 namespace ns {
 
-const char* const NSMenuDidAddItemNotification = "NSMenuDidAddItemNotification";
-const char* const NSMenuDidRemoveItemNotification = "NSMenuDidRemoveItemNotification";
-const char* const NSMenuDidChangeItemNotification = "NSMenuDidChangeItemNotification";
+NS_DEFINE_STRINGS(NSMenuDidAddItemNotification, NSMenuDidRemoveItemNotification,
+                  NSMenuDidChangeItemNotification);
 const char* const NSMenuItemIndexKey = "NSMenuItemIndex";
 
 NS_DEFINE_CLASS_NAMED(Menu, "NSMenu")

@@ -13,8 +13,7 @@
 
 namespace ns {
 
-const char* const NSPopUpButtonCellWillPopUpNotification = "NSPopUpButtonCellWillPopUpNotification";
-const char* const NSPopUpButtonWillPopUpNotification = "NSPopUpButtonWillPopUpNotification";
+NS_DEFINE_STRINGS(NSPopUpButtonCellWillPopUpNotification, NSPopUpButtonWillPopUpNotification);
 
 NS_DEFINE_CLASS_NAMED(PopUpButtonCell, "NSPopUpButtonCell")
 

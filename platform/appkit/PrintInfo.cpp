@@ -38,8 +38,7 @@ const char* const NSPrintAllPages = "NSPrintAllPages";
 const char* const NSPrintFirstPage = "NSFirstPage";
 const char* const NSPrintLastPage = "NSLastPage";
 const char* const NSPrintSpoolJob = "NSPrintSpoolingJob";
-const char* const NSPrintSaveJob = "NSPrintSaveJob";
-const char* const NSPrintPreviewJob = "NSPrintPreviewJob";
+NS_DEFINE_STRINGS(NSPrintSaveJob, NSPrintPreviewJob);
 
 namespace {
 

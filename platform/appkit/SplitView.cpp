@@ -14,8 +14,7 @@
 
 namespace ns {
 
-const char* const NSSplitViewWillResizeSubviewsNotification = "NSSplitViewWillResizeSubviewsNotification";
-const char* const NSSplitViewDidResizeSubviewsNotification = "NSSplitViewDidResizeSubviewsNotification";
+NS_DEFINE_STRINGS(NSSplitViewWillResizeSubviewsNotification, NSSplitViewDidResizeSubviewsNotification);
 
 NS_DEFINE_CLASS_NAMED(SplitView, "NSSplitView")
 

@@ -5,9 +5,8 @@
 
 namespace ns {
 
-const char* const NSTextDidBeginEditingNotification = "NSTextDidBeginEditingNotification";
-const char* const NSTextDidEndEditingNotification = "NSTextDidEndEditingNotification";
-const char* const NSTextDidChangeNotification = "NSTextDidChangeNotification";
+NS_DEFINE_STRINGS(NSTextDidBeginEditingNotification, NSTextDidEndEditingNotification,
+                  NSTextDidChangeNotification);
 const char* const NSTextMovementUserInfoKey = "NSTextMovement";
 
 NS_DEFINE_CLASS_NAMED(Text, "NSText")

@@ -28,8 +28,7 @@
 
 namespace ns {
 
-const char* const NSTextViewDidChangeSelectionNotification = "NSTextViewDidChangeSelectionNotification";
-const char* const NSTextViewDidChangeTypingAttributesNotification = "NSTextViewDidChangeTypingAttributesNotification";
+NS_DEFINE_STRINGS(NSTextViewDidChangeSelectionNotification, NSTextViewDidChangeTypingAttributesNotification);
 
 namespace {
 

@@ -25,8 +25,7 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Toolbar, "NSToolbar")
 
-const char* const NSToolbarWillAddItemNotification = "NSToolbarWillAddItemNotification";
-const char* const NSToolbarDidRemoveItemNotification = "NSToolbarDidRemoveItemNotification";
+NS_DEFINE_STRINGS(NSToolbarWillAddItemNotification, NSToolbarDidRemoveItemNotification);
 
 namespace {
 const char* const itemIdentifiersKey = "TB Item Identifiers";

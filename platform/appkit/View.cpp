@@ -23,8 +23,7 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(View, "NSView")
 
-const char* const NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
-const char* const NSViewBoundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
+NS_DEFINE_STRINGS(NSViewFrameDidChangeNotification, NSViewBoundsDidChangeNotification);
 
 namespace {
 

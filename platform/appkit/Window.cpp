@@ -31,16 +31,11 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Window, "NSWindow")
 
-const char* const NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
-const char* const NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
-const char* const NSWindowDidBecomeMainNotification = "NSWindowDidBecomeMainNotification";
-const char* const NSWindowDidResignMainNotification = "NSWindowDidResignMainNotification";
-const char* const NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
-const char* const NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
-const char* const NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
-const char* const NSWindowDidUpdateNotification = "NSWindowDidUpdateNotification";
-const char* const NSWindowWillMiniaturizeNotification = "NSWindowWillMiniaturizeNotification";
-const char* const NSWindowDidMiniaturizeNotification = "NSWindowDidMiniaturizeNotification";
+NS_DEFINE_STRINGS(NSWindowDidBecomeKeyNotification, NSWindowDidResignKeyNotification,
+                  NSWindowDidBecomeMainNotification, NSWindowDidResignMainNotification,
+                  NSWindowWillCloseNotification, NSWindowDidMoveNotification, NSWindowDidResizeNotification,
+                  NSWindowDidUpdateNotification, NSWindowWillMiniaturizeNotification,
+                  NSWindowDidMiniaturizeNotification);
 
 namespace {
 

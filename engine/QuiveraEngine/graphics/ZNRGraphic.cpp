@@ -38,9 +38,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-const char* const ZNRGraphicTypeUser = "ZNRGraphicTypeUser";
-const char* const ZNRGraphicTypeSystem = "ZNRGraphicTypeSystem";
-const char* const ZNRGraphicTypeGrid = "ZNRGraphicTypeGrid";
+NS_DEFINE_STRINGS(ZNRGraphicTypeUser, ZNRGraphicTypeSystem, ZNRGraphicTypeGrid);
 
 NS_DEFINE_CLASS(ZNRGraphic)
 

@@ -10,6 +10,7 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ForEach.h"
 #include "foundation/runtime/TypedMethod.h"
 
 #include <string_view>
@@ -276,15 +277,3 @@ Class* makeClassObject(const char* name) {
 #define NS_MEMBERS(...) NS_FOR_EACH(NS_MEMBER_ROW_, _, __VA_ARGS__)
 #define NS_MEMBER_ROW_(context_, member_) .member(#member_, &Self::member_)
 
-// Applies `macro_(context_, x)` to each further argument (up to 256 of them).
-#define NS_FOR_EACH(macro_, context_, ...)                                                               \
-    __VA_OPT__(NS_EXPAND_(NS_FOR_EACH_STEP_(macro_, context_, __VA_ARGS__)))
-#define NS_FOR_EACH_STEP_(macro_, context_, first_, ...)                                                 \
-    macro_(context_, first_) __VA_OPT__(NS_FOR_EACH_AGAIN_ NS_PARENS_(macro_, context_, __VA_ARGS__))
-#define NS_FOR_EACH_AGAIN_() NS_FOR_EACH_STEP_
-#define NS_PARENS_ ()
-#define NS_EXPAND_(...) NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(__VA_ARGS__))))
-#define NS_EXPAND4_(...) NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(__VA_ARGS__))))
-#define NS_EXPAND3_(...) NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(__VA_ARGS__))))
-#define NS_EXPAND2_(...) NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(__VA_ARGS__))))
-#define NS_EXPAND1_(...) __VA_ARGS__
