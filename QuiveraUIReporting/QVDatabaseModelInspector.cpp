@@ -107,24 +107,18 @@ void QVDatabaseModelInspector::describeClass(ClassBuilder<QVDatabaseModelInspect
                selectMergeTokenSourceForReportGroup, setReportGroupName, setFetchLimit, setAlertOnFetchLimit,
                selectedReportGroup, selectKeyPathInEntityBrowser, selectEntityNameInEntityBrowser, selectedEntityName,
                selectedKeyPath, updateReportGroupButtonState, updateReportGroupBrowser, selectReportGroupView)
-        .property("currentEntityName", &T::currentEntityName, &T::setCurrentEntityName)
-        .property("entityBrowser", &T::entityBrowser, &T::setEntityBrowser)
-        .property("reportGroupBrowser", &T::reportGroupBrowser, &T::setReportGroupBrowser)
-        .property("tabViewer", &T::tabViewer, &T::setTabViewer)
-        .property("splitView", &T::splitView, &T::setSplitView)
-        .property("switchView", &T::switchView, &T::setSwitchView)
-        .property("notApplicable", &T::notApplicable, &T::setNotApplicable)
-        .property("noReportGroups", &T::noReportGroups, &T::setNoReportGroups)
-        .property("noSelection", &T::noSelection, &T::setNoSelection)
-        .property("generalView", &T::generalView, &T::setGeneralView)
-        .property("reportGroupNewButton", &T::reportGroupNewButton, &T::setReportGroupNewButton)
-        .property("reportGroupDeleteButton", &T::reportGroupDeleteButton, &T::setReportGroupDeleteButton)
-        .property("reportGroupNameField", &T::reportGroupNameField, &T::setReportGroupNameField)
-        .property("reportGroupEntityField", &T::reportGroupEntityField, &T::setReportGroupEntityField)
-        .property("reportGroupKeyPathField", &T::reportGroupKeyPathField, &T::setReportGroupKeyPathField)
-        .property("reportGroupFetchLimitField", &T::reportGroupFetchLimitField, &T::setReportGroupFetchLimitField)
-        .property("reportGroupFetchLimitAlertSwitch", &T::reportGroupFetchLimitAlertSwitch,
-                  &T::setReportGroupFetchLimitAlertSwitch)
+        NS_PROPERTIES((currentEntityName, setCurrentEntityName), (entityBrowser, setEntityBrowser),
+                      (reportGroupBrowser, setReportGroupBrowser), (tabViewer, setTabViewer),
+                      (splitView, setSplitView), (switchView, setSwitchView),
+                      (notApplicable, setNotApplicable), (noReportGroups, setNoReportGroups),
+                      (noSelection, setNoSelection), (generalView, setGeneralView),
+                      (reportGroupNewButton, setReportGroupNewButton),
+                      (reportGroupDeleteButton, setReportGroupDeleteButton),
+                      (reportGroupNameField, setReportGroupNameField),
+                      (reportGroupEntityField, setReportGroupEntityField),
+                      (reportGroupKeyPathField, setReportGroupKeyPathField),
+                      (reportGroupFetchLimitField, setReportGroupFetchLimitField),
+                      (reportGroupFetchLimitAlertSwitch, setReportGroupFetchLimitAlertSwitch))
         .method("addReportGroupForEntityName:keyPath:", &T::addReportGroupForEntityNameKeyPath)
         .method("getCurrentReportGroupsForEntityName:keyPath:",
                 +[](T* self, Object* entityName, Object* keyPath) {
@@ -138,8 +132,7 @@ void QVDatabaseModelInspector::describeClass(ClassBuilder<QVDatabaseModelInspect
         .method("entityBrowserCreateRowsForColumn:inMatrix:", &T::entityBrowserCreateRowsForColumnInMatrix)
         .method("reportGroupBrowserCreateRowsForColumn:inMatrix:", &T::reportGroupBrowserCreateRowsForColumnInMatrix)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
-        .method("entityBrowserTitleOfColumn:", &T::entityBrowserTitleOfColumn)
-        .method("reportGroupBrowserTitleOfColumn:", &T::reportGroupBrowserTitleOfColumn)
+        NS_MEMBERS(entityBrowserTitleOfColumn, reportGroupBrowserTitleOfColumn)
         .method("browser:titleOfColumn:", &T::browserTitleOfColumn)
         .method("splitView:minimumSizeOfSubViewAt:", &T::splitViewMinimumSizeOfSubviewAt)
         .method("splitView:constrainMinCoordinate:ofSubviewAt:", &T::splitViewConstrainMinCoordinate)

@@ -18,8 +18,8 @@ using namespace ns;
 void QVReportGroupBreakListEditor::describeClass(ClassBuilder<QVReportGroupBreakListEditor>& b) {
     using T = QVReportGroupBreakListEditor;
     NS_METHODS(b, awakeFromNib, popUpButtonCellWillPopUp, droppedRow, Meta::displayOrder)
-        .property("breakControlTableView", &T::breakControlTableView, &T::setBreakControlTableView)
-        .property("breakControlDeleteButton", &T::breakControlDeleteButton, &T::setBreakControlDeleteButton);
+        NS_PROPERTIES((breakControlTableView, setBreakControlTableView),
+                      (breakControlDeleteButton, setBreakControlDeleteButton));
     QVDescribeReportGroupItemTable(b);
 }
 

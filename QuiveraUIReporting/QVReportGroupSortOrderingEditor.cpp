@@ -56,9 +56,8 @@ void QVReportGroupSortOrderingEditor::describeClass(ClassBuilder<QVReportGroupSo
     using T = QVReportGroupSortOrderingEditor;
     NS_METHODS(b, awakeFromNib, updateRemoveButtonStatus, removeSortOrderingAtIndex, removeSortOrdering, droppedRow,
                Meta::displayOrder)
-        .property("tableView", &T::tableView, &T::setTableView)
-        .property("removeButton", &T::removeButton, &T::setRemoveButton)
-        .property("formatField", &T::formatField, &T::setFormatField);
+        NS_PROPERTIES((tableView, setTableView), (removeButton, setRemoveButton),
+                      (formatField, setFormatField));
     QVDescribeReportGroupItemTable(b);
     // The remove button follows the selection through updateRemoveButtonStatus.
     b.method("tableViewSelectionDidChange:", +[](T* self, Object*) { self->updateRemoveButtonStatus(); });

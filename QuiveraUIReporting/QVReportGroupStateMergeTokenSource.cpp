@@ -95,15 +95,12 @@ Ref<ZNRMergeToken> reportItemToken(Item* item, const char* operation, const char
 void QVReportGroupStateMergeTokenSource::describeClass(ClassBuilder<QVReportGroupStateMergeTokenSource>& b) {
     using T = QVReportGroupStateMergeTokenSource;
     NS_METHODS(b, selectMergeTokenAction, updateLastReportGroup, currentReportGroup)
-        .property("tabView", &T::tabView, &T::setTabView)
-        .property("totalsBrowser", &T::totalsBrowser, &T::setTotalsBrowser)
-        .property("breaksBrowser", &T::breaksBrowser, &T::setBreaksBrowser)
-        .property("stateBrowser", &T::stateBrowser, &T::setStateBrowser)
+        NS_PROPERTIES((tabView, setTabView), (totalsBrowser, setTotalsBrowser),
+                      (breaksBrowser, setBreaksBrowser), (stateBrowser, setStateBrowser))
         .method("_selectedTabIdentifier", &T::selectedTabIdentifier)
         .classMethod("mergeTokenForReportGroup:totalItem:", &T::mergeTokenForReportGroupTotalItem)
         .classMethod("mergeTokenForReportGroup:breakItem:", &T::mergeTokenForReportGroupBreakItem)
-        .method("numberOfStateTokensForReportGroup:", &T::numberOfStateTokensForReportGroup)
-        .method("stateTokensArrayForReportGroup:", &T::stateTokensArrayForReportGroup)
+        NS_MEMBERS(numberOfStateTokensForReportGroup, stateTokensArrayForReportGroup)
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &T::browserTitleOfColumn)
         .method("browserKeySearchAgentInspectorTitle:", &T::browserKeySearchAgentInspectorTitle);

@@ -56,8 +56,8 @@ void buildTotalItemEditorNib(NibBuilder& nib) {
 void QVReportGroupTotalItemEditor::describeClass(ClassBuilder<QVReportGroupTotalItemEditor>& b) {
     using T = QVReportGroupTotalItemEditor;
     NS_METHODS(b, removeTotalItemAtIndex, removeTotalItem, selectTotalItem, Meta::displayOrder)
-        .property("totalControlBrowser", &T::totalControlBrowser, &T::setTotalControlBrowser)
-        .property("totalControlDeleteButton", &T::totalControlDeleteButton, &T::setTotalControlDeleteButton)
+        NS_PROPERTIES((totalControlBrowser, setTotalControlBrowser),
+                      (totalControlDeleteButton, setTotalControlDeleteButton))
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("browser:matrixInColumn:didMoveRow:toRow:", &T::browserMatrixInColumnDidMoveRowToRow)
         .method("browser:matrixInColumn:shouldRemoveRow:", +[](T*, Browser*, Matrix*, long) { return true; })

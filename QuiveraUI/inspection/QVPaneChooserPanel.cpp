@@ -9,6 +9,7 @@
 #include "appkit/Image.h"
 #include "appkit/Matrix.h"
 #include "appkit/ScrollView.h"
+#include "appkit/StandardCommands.h"
 #include "appkit/TextView.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runloop/UndoManager.h"
@@ -151,7 +152,7 @@ UndoManager* QVPaneChooserPanel::undoManager() {
 
 void QVPaneChooserPanel::undo(Object* sender) {
     if (Window* main = paneChooserUndoWindow(this)) {
-        Application::sharedApplication()->sendAction(SEL("undo:"), main, sender);
+        Application::sharedApplication()->sendAction(kUndo.selector(), main, sender);
     } else if (UndoManager* manager = undoManager()) {
         manager->undo();
     }
@@ -159,7 +160,7 @@ void QVPaneChooserPanel::undo(Object* sender) {
 
 void QVPaneChooserPanel::redo(Object* sender) {
     if (Window* main = paneChooserUndoWindow(this)) {
-        Application::sharedApplication()->sendAction(SEL("redo:"), main, sender);
+        Application::sharedApplication()->sendAction(kRedo.selector(), main, sender);
     } else if (UndoManager* manager = undoManager()) {
         manager->redo();
     }

@@ -37,8 +37,7 @@ std::string QVGraphicTool::Meta::toolDisplayName() const {
 void QVGraphicTool::describeClass(ClassBuilder<QVGraphicTool>& b) {
     NS_METHODS(b, graphicClassName, graphicClass, defaultInspectorName, isAlternativeControlPointMovement,
                editingGraphicIsNewGraphicKey, editingGraphicTextIsDirtyKey, editingGraphicOriginalFrameKey)
-        .method("setGraphicClassName:", &QVGraphicTool::setGraphicClassName)
-        .method("setGraphicClass:", &QVGraphicTool::setGraphicClass)
+        NS_MEMBERS(setGraphicClassName, setGraphicClass)
         .method("create:inPageView:", &QVGraphicTool::createInPageView)
         .method("createGraphic:inPageView:atLocation:inKeyGraphic:", &QVGraphicTool::createGraphicAtLocation)
         .method("createGraphic:inPageView:", &QVGraphicTool::createGraphic)

@@ -28,15 +28,9 @@ void QVMarkerBasedTool::describeClass(ClassBuilder<QVMarkerBasedTool>& b) {
     NS_METHODS(b, drawMarkerIfNeeded, windowDidBecomeMain, windowDidResignMain, windowIsResigning)
         .method("currentAxisInPageView:", &QVMarkerBasedTool::currentAxisInPageView)
         .method("setCurrentAxis:inPageView:", &QVMarkerBasedTool::setCurrentAxisInPageView)
-        .method("useDefaultAxisInPageView:", &QVMarkerBasedTool::useDefaultAxisInPageView)
-        .method("usesDefaultAxisInPageView:", &QVMarkerBasedTool::usesDefaultAxisInPageView)
-        .method("defaultAxisInPageView:", &QVMarkerBasedTool::defaultAxisInPageView)
-        .method("drawMarkerInPageView:", &QVMarkerBasedTool::drawMarkerInPageView)
-        .method("drawMarkerInWindow:", &QVMarkerBasedTool::drawMarkerInWindow)
-        .method("moveLeftInPageView:", &QVMarkerBasedTool::moveLeftInPageView)
-        .method("moveRightInPageView:", &QVMarkerBasedTool::moveRightInPageView)
-        .method("moveUpInPageView:", &QVMarkerBasedTool::moveUpInPageView)
-        .method("moveDownInPageView:", &QVMarkerBasedTool::moveDownInPageView)
+        NS_MEMBERS(useDefaultAxisInPageView, usesDefaultAxisInPageView, defaultAxisInPageView,
+                   drawMarkerInPageView, drawMarkerInWindow, moveLeftInPageView, moveRightInPageView,
+                   moveUpInPageView, moveDownInPageView)
         .method("_moveCurrentAxisBy:inPageView:", &QVMarkerBasedTool::moveCurrentAxisByInPageView);
 }
 

@@ -50,15 +50,10 @@ void QVReflectionTool::describeClass(ClassBuilder<QVReflectionTool>& b) {
                     if (auto* g = dynamicCast<ZNRGraphic>(graphics->objectAtIndex(i))) list.emplace_back(g);
                 return graphicsCanBeReflected(list);
             })
-        .method("reflectionAxisInPageView:", &QVReflectionTool::reflectionAxisInPageView)
-        .method("reflectionAngleInPageView:", &QVReflectionTool::reflectionAngleInPageView)
+        NS_MEMBERS(reflectionAxisInPageView, reflectionAngleInPageView)
         .method("setReflectionAngle:inPageView:", &QVReflectionTool::setReflectionAngleInPageView)
-        .method("resetReflectionAxisInPageView:", &QVReflectionTool::resetReflectionAxisInPageView)
-        .method("reflectSelectionInPageView:", &QVReflectionTool::reflectSelectionInPageView)
-        .method("mirrorSelectionInPageView:", &QVReflectionTool::mirrorSelectionInPageView)
-        .method("insertNewlineInPageView:", &QVReflectionTool::insertNewlineInPageView)
-        .method("insertNewlineIgnoringFieldEditorInPageView:",
-                &QVReflectionTool::insertNewlineIgnoringFieldEditorInPageView)
+        NS_MEMBERS(resetReflectionAxisInPageView, reflectSelectionInPageView, mirrorSelectionInPageView,
+                   insertNewlineInPageView, insertNewlineIgnoringFieldEditorInPageView)
         .method("hubRectWithAxis:inPageView:", &QVReflectionTool::hubRectWithAxisInPageView)
         .method("updateAxisTipAtPoint:inPageView:", &QVReflectionTool::updateAxisTipAtPointInPageView)
         .method("updateAngleTipAtPoint:inPageView:", &QVReflectionTool::updateAngleTipAtPointInPageView)

@@ -57,8 +57,7 @@ void QVRotationTool::describeClass(ClassBuilder<QVRotationTool>& b) {
         .method("setAxisType:inPageView:", &QVRotationTool::setAxisTypeInPageView)
         .method("hubRectWithAxis:inPageView:", &QVRotationTool::hubRectWithAxisInPageView)
         .method("updateAxisTipAtPoint:inPageView:", &QVRotationTool::updateAxisTipAtPointInPageView)
-        .method("resetRotationAxisInPageView:", &QVRotationTool::resetRotationAxisInPageView)
-        .method("resetRotationAngleInPageView:", &QVRotationTool::resetRotationAngleInPageView)
+        NS_MEMBERS(resetRotationAxisInPageView, resetRotationAngleInPageView)
         .method("rotateSelectionByDegrees:inPageView:", &QVRotationTool::rotateSelectionByDegreesInPageView)
         .method("angleForCurrentLocationWithCenter:", &QVRotationTool::angleForCurrentLocationWithCenter)
         .method("moveRotationAxis:at:inPageView:", &QVRotationTool::dragAxisAtInPageView);

@@ -31,9 +31,8 @@ void buildRotationPanel(NibBuilder& nib) {
 void QVRotationToolPanel::describeClass(ClassBuilder<QVRotationToolPanel>& b) {
     NS_METHODS(b, rotationPanel, awakeFromNib, angleValue, setUserSelectionRotation, cancelUserSelectionRotation,
                pageView)
-        .property("angleTextField", &QVRotationToolPanel::angleTextField, &QVRotationToolPanel::setAngleTextField)
-        .property("okButton", &QVRotationToolPanel::okButton, &QVRotationToolPanel::setOkButton)
-        .property("cancelButton", &QVRotationToolPanel::cancelButton, &QVRotationToolPanel::setCancelButton)
+        NS_PROPERTIES((angleTextField, setAngleTextField), (okButton, setOkButton),
+                      (cancelButton, setCancelButton))
         .method("setMinRotationAngle:maxRotationAngle:", &QVRotationToolPanel::setMinRotationAngleMaxRotationAngle)
         .method("runModalWithPageView:", &QVRotationToolPanel::runModalWithPageView)
         .method("rotationSheetDidEnd:returnCode:contextInfo:", &QVRotationToolPanel::rotationSheetDidEnd);

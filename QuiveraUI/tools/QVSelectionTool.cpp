@@ -44,8 +44,7 @@ void QVSelectionTool::describeClass(ClassBuilder<QVSelectionTool>& b) {
         .method("updatePastePoint:inPageView:", &QVSelectionTool::updatePastePointInPageView)
         .method("dragSelect:inPageView:", &QVSelectionTool::dragSelectInPageView)
         .method("drag:graphics:inPageView:", &QVSelectionTool::dragGraphicsInPageView)
-        .method("selectionGraphicStyles", &QVSelectionTool::selectionGraphicStyles)
-        .method("draggingSourceOperationMaskForLocal:", &QVSelectionTool::draggingSourceOperationMaskForLocal)
+        NS_MEMBERS(selectionGraphicStyles, draggingSourceOperationMaskForLocal)
         .method(
             "draggedImage:beganAt:", +[](QVSelectionTool*, Object*, Point) {})
         .method(

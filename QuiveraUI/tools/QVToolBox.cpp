@@ -31,11 +31,8 @@ void QVToolBox::describeClass(ClassBuilder<QVToolBox>& b) {
                orderToolBoxPanelRelativeToWindow, updatePanelPosition, detachPanelFromParent,
                windowDidBecomeMain, windowWillMiniaturize, windowWillClose, windowDidMove, windowDidResize,
                windowShouldClose)
-        .property("panel", &QVToolBox::panel, &QVToolBox::setPanel)
-        .property("toolMatrix", &QVToolBox::toolMatrix, &QVToolBox::setToolMatrix)
-        .property("followsDocument", &QVToolBox::followsDocument, &QVToolBox::setFollowsDocument)
-        .property("postsToolSelectionNotifications", &QVToolBox::postsToolSelectionNotifications,
-                  &QVToolBox::setPostsToolSelectionNotifications)
+        NS_PROPERTIES((panel, setPanel), (toolMatrix, setToolMatrix), (followsDocument, setFollowsDocument),
+                      (postsToolSelectionNotifications, setPostsToolSelectionNotifications))
         .method("registerTool:", static_cast<void (QVToolBox::*)(Object*)>(&QVToolBox::registerTool))
         .method("bundle:didLoadClass:", &QVToolBox::bundleDidLoadClass)
         .method("selectToolNamed:stick:", &QVToolBox::selectToolNamedStick)

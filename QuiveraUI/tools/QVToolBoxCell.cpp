@@ -20,11 +20,8 @@ using namespace ns;
 
 void QVToolBoxCell::describeClass(ClassBuilder<QVToolBoxCell>& b) {
     NS_METHODS(b, toolBoxCell, regularImage, alternateImageIsStuck, pressedImage, stuckImage)
-        .property("toolType", &QVToolBoxCell::toolType, &QVToolBoxCell::setToolType)
-        .property("baseImage", &QVToolBoxCell::baseImage, &QVToolBoxCell::setBaseImage)
-        .property("imagesNeedShadow", &QVToolBoxCell::imagesNeedShadow, &QVToolBoxCell::setImagesNeedShadow)
-        .property("canStick", &QVToolBoxCell::canStick, &QVToolBoxCell::setCanStick)
-        .property("isStuck", &QVToolBoxCell::isStuck, &QVToolBoxCell::setIsStuck)
+        NS_PROPERTIES((toolType, setToolType), (baseImage, setBaseImage),
+                      (imagesNeedShadow, setImagesNeedShadow), (canStick, setCanStick), (isStuck, setIsStuck))
         .method("setBaseImage:needsShadow:", &QVToolBoxCell::setBaseImageNeedsShadow);
 }
 

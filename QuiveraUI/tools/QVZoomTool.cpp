@@ -43,10 +43,7 @@ void QVZoomTool::describeClass(ClassBuilder<QVZoomTool>& b) {
     NS_METHODS(b, zoomRectangle, updateZoomRectangle)
         .method("cursorForModifierFlags:", &QVZoomTool::cursorForModifierFlags)
         .method("zoomBy:inDocumentView:", &QVZoomTool::zoomByInDocumentView)
-        .method("zoomInInPageView:", &QVZoomTool::zoomInInPageView)
-        .method("zoomOutInPageView:", &QVZoomTool::zoomOutInPageView)
-        .method("zoomInInDocumentView:", &QVZoomTool::zoomInInDocumentView)
-        .method("zoomOutInDocumentView:", &QVZoomTool::zoomOutInDocumentView)
+        NS_MEMBERS(zoomInInPageView, zoomOutInPageView, zoomInInDocumentView, zoomOutInDocumentView)
         .method("_menuForEvent:inPageOrDocumentView:", &QVZoomTool::menuForEventInPageOrDocumentView);
 }
 

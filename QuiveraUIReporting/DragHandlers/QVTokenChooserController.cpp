@@ -73,11 +73,8 @@ void QVTokenChooserController::describeClass(ClassBuilder<QVTokenChooserControll
             return Array::with(rows);
         })
         .method("mergeTokens", &T::mergeTokens)
-        .property("attributeTableView", &T::attributeTableView, &T::setAttributeTableView)
-        .property("annotationField", &T::annotationField, &T::setAnnotationField)
-        .property("OKButton", &T::OKButton, &T::setOKButton)
-        .property("removeButton", &T::removeButton, &T::setRemoveButton)
-        .property("window", &T::window, &T::setWindow)
+        NS_PROPERTIES((attributeTableView, setAttributeTableView), (annotationField, setAnnotationField),
+                      (OKButton, setOKButton), (removeButton, setRemoveButton), (window, setWindow))
         .method("browser:createRowsForColumn:inMatrix:", &T::browserCreateRowsForColumnInMatrix)
         .method("numberOfRowsInTableView:", &T::numberOfRowsInTableView)
         .method("tableView:objectValueForTableColumn:row:", &T::tableViewObjectValue)

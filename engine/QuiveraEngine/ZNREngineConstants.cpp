@@ -1,40 +1,24 @@
 #include "QuiveraEngine/ZNREngineConstants.h"
 
-const char* const ZNRInitializationInformationNotification = "ZNRInitializationInformationNotification";
-const char* const ZNRInitializationInformationNotificationInformationKey = "ZNRInitializationInformationNotificationInformationKey";
-const char* const ZNRDocumentMessageNotification = "ZNRDocumentMessageNotification";
-const char* const ZNRDocumentMessageKey = "ZNRDocumentMessageKey";
-const char* const ZNRDocumentWillInitializeNotification = "ZNRDocumentWillInitializeNotification";
-const char* const ZNRDocumentDidInitializeNotification = "ZNRDocumentDidInitializeNotification";
-const char* const ZNRDocumentDidChangeSelectionNotification = "ZNRDocumentDidChangeSelectionNotification";
-const char* const ZNRDocumentDidUpdateChangeCountNotification = "ZNRDocumentDidUpdateChangeCountNotification";
-const char* const ZNRDocumentDidChangeAllowsAlphaNotification = "ZNRDocumentDidChangeAllowsAlphaNotification";
-const char* const ZNRDocumentDidSetMeasurementUnitsNotification = "ZNRDocumentDidSetMeasurementUnitsNotification";
-const char* const ZNRDocumentWillEncodeWithArchiverNotification = "ZNRDocumentWillEncodeWithArchiverNotification";
-const char* const ZNRDocumentNotificationArchiverKey = "ZNRDocumentNotificationArchiverKey";
-const char* const ZNRDocumentWillSaveNotification = "ZNRDocumentWillSaveNotification";
-const char* const ZNRDocumentDidChangeLockStatusNotification = "ZNRDocumentDidChangeLockStatusNotification";
-const char* const ZNRDocumentDidChangePagesNotification = "ZNRDocumentDidChangePagesNotification";
-const char* const ZNRDocumentDidChangeResourcesNotification = "ZNRDocumentDidChangeResourcesNotification";
-const char* const ZNRDocumentDidBecomeSelectedNotification = "ZNRDocumentDidBecomeSelectedNotification";
-const char* const ZNRDocumentWindowDidSetZoomNotification = "ZNRDocumentWindowDidSetZoomNotification";
-const char* const ZNRDocumentSelectedPageKey = "ZNRDocumentSelectedPageKey";
-const char* const ZNRDocumentSelectedGraphicsKey = "ZNRDocumentSelectedGraphicsKey";
-const char* const ZNRGraphicWillEndEditingTextNotification = "ZNRGraphicWillEndEditingTextNotification";
-const char* const ZNRGraphicDidRelocateTextNotification = "ZNRGraphicDidRelocateTextNotification";
-const char* const QuiveraEngineGraphicsPasteboardType = "QuiveraEngineGraphicsPasteboardType";
-const char* const QuiveraEngineLayerPasteboardType = "QuiveraEngineLayerPasteboardType";
-const char* const QuiveraEngineLayerProxyPasteboardType = "QuiveraEngineLayerProxyPasteboardType";
-const char* const QuiveraEnginePagePasteboardType = "QuiveraEnginePagePasteboardType";
-const char* const QuiveraEngineMergeTokenPasteboardType = "QuiveraEngineMergeTokenPasteboardType";
-const char* const QuiveraEngineReportGroupNamePasteboardType = "QuiveraEngineReportGroupNamePasteboardType";
-const char* const ZNROriginalContainerRotationFromBase = "ZNROriginalContainerRotationFromBase";
-const char* const ZNRDocumentIconName = "ZNRDocumentIconName";
-const char* const ZNRNewDocumentTilePagesVertically = "ZNRNewDocumentTilePagesVertically";
-const char* const ZNRMergeTokenDateFormatString = "ZNRMergeTokenDateFormatString";
-const char* const ZNRMergeTokenTimeFormatString = "ZNRMergeTokenTimeFormatString";
-const char* const ZNRMergeTokenTimeDateFormatString = "ZNRMergeTokenTimeDateFormatString";
-const char* const ZNRPreviousOpenDocumentPaths = "ZNRPreviousOpenDocumentPaths";
+NS_DEFINE_STRINGS(ZNRInitializationInformationNotification,
+                  ZNRInitializationInformationNotificationInformationKey, ZNRDocumentMessageNotification,
+                  ZNRDocumentMessageKey, ZNRDocumentWillInitializeNotification,
+                  ZNRDocumentDidInitializeNotification, ZNRDocumentDidChangeSelectionNotification,
+                  ZNRDocumentDidUpdateChangeCountNotification, ZNRDocumentDidChangeAllowsAlphaNotification,
+                  ZNRDocumentDidSetMeasurementUnitsNotification,
+                  ZNRDocumentWillEncodeWithArchiverNotification, ZNRDocumentNotificationArchiverKey,
+                  ZNRDocumentWillSaveNotification, ZNRDocumentDidChangeLockStatusNotification,
+                  ZNRDocumentDidChangePagesNotification, ZNRDocumentDidChangeResourcesNotification,
+                  ZNRDocumentDidBecomeSelectedNotification, ZNRDocumentWindowDidSetZoomNotification,
+                  ZNRDocumentSelectedPageKey, ZNRDocumentSelectedGraphicsKey,
+                  ZNRGraphicWillEndEditingTextNotification, ZNRGraphicDidRelocateTextNotification,
+                  QuiveraEngineGraphicsPasteboardType, QuiveraEngineLayerPasteboardType,
+                  QuiveraEngineLayerProxyPasteboardType, QuiveraEnginePagePasteboardType,
+                  QuiveraEngineMergeTokenPasteboardType, QuiveraEngineReportGroupNamePasteboardType,
+                  ZNROriginalContainerRotationFromBase, ZNRDocumentIconName,
+                  ZNRNewDocumentTilePagesVertically, ZNRMergeTokenDateFormatString,
+                  ZNRMergeTokenTimeFormatString, ZNRMergeTokenTimeDateFormatString,
+                  ZNRPreviousOpenDocumentPaths);
 const char* const ZNRValueClassNameString = "NSString";
 const char* const ZNRValueClassNameNumber = "NSNumber";
 const char* const ZNRValueClassNameDecimalNumber = "NSDecimalNumber";

@@ -8,40 +8,27 @@
 #include "foundation/runtime/Export.h"
 
 // Notifications about documents (object: the document).
-extern NS_EXPORT const char* const ZNRInitializationInformationNotification;
-extern NS_EXPORT const char* const ZNRInitializationInformationNotificationInformationKey;
-extern NS_EXPORT const char* const ZNRDocumentMessageNotification;
-extern NS_EXPORT const char* const ZNRDocumentMessageKey;
-extern NS_EXPORT const char* const ZNRDocumentWillInitializeNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidInitializeNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidChangeSelectionNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidUpdateChangeCountNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidChangeAllowsAlphaNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidSetMeasurementUnitsNotification;
-extern NS_EXPORT const char* const ZNRDocumentWillEncodeWithArchiverNotification;
-extern NS_EXPORT const char* const ZNRDocumentNotificationArchiverKey;
-extern NS_EXPORT const char* const ZNRDocumentWillSaveNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidChangeLockStatusNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidChangePagesNotification;
-extern NS_EXPORT const char* const ZNRDocumentDidChangeResourcesNotification;
+NS_EXPORT_STRINGS(ZNRInitializationInformationNotification,
+                  ZNRInitializationInformationNotificationInformationKey, ZNRDocumentMessageNotification,
+                  ZNRDocumentMessageKey, ZNRDocumentWillInitializeNotification,
+                  ZNRDocumentDidInitializeNotification, ZNRDocumentDidChangeSelectionNotification,
+                  ZNRDocumentDidUpdateChangeCountNotification, ZNRDocumentDidChangeAllowsAlphaNotification,
+                  ZNRDocumentDidSetMeasurementUnitsNotification,
+                  ZNRDocumentWillEncodeWithArchiverNotification, ZNRDocumentNotificationArchiverKey,
+                  ZNRDocumentWillSaveNotification, ZNRDocumentDidChangeLockStatusNotification,
+                  ZNRDocumentDidChangePagesNotification, ZNRDocumentDidChangeResourcesNotification);
 // Posted by the layers above; named here so that engine and UI agree on the text.
-extern NS_EXPORT const char* const ZNRDocumentDidBecomeSelectedNotification;
-extern NS_EXPORT const char* const ZNRDocumentWindowDidSetZoomNotification;
+NS_EXPORT_STRINGS(ZNRDocumentDidBecomeSelectedNotification, ZNRDocumentWindowDidSetZoomNotification);
 // Keys of the selection notification's user info.
-extern NS_EXPORT const char* const ZNRDocumentSelectedPageKey;
-extern NS_EXPORT const char* const ZNRDocumentSelectedGraphicsKey;
+NS_EXPORT_STRINGS(ZNRDocumentSelectedPageKey, ZNRDocumentSelectedGraphicsKey);
 
 // Notifications about graphics (object: the graphic).
-extern NS_EXPORT const char* const ZNRGraphicWillEndEditingTextNotification;
-extern NS_EXPORT const char* const ZNRGraphicDidRelocateTextNotification;
+NS_EXPORT_STRINGS(ZNRGraphicWillEndEditingTextNotification, ZNRGraphicDidRelocateTextNotification);
 
 // Pasteboard types.
-extern NS_EXPORT const char* const QuiveraEngineGraphicsPasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineLayerPasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineLayerProxyPasteboardType;
-extern NS_EXPORT const char* const QuiveraEnginePagePasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineMergeTokenPasteboardType;
-extern NS_EXPORT const char* const QuiveraEngineReportGroupNamePasteboardType;
+NS_EXPORT_STRINGS(QuiveraEngineGraphicsPasteboardType, QuiveraEngineLayerPasteboardType,
+                  QuiveraEngineLayerProxyPasteboardType, QuiveraEnginePagePasteboardType,
+                  QuiveraEngineMergeTokenPasteboardType, QuiveraEngineReportGroupNamePasteboardType);
 
 // The context key of rotated containers.
 extern NS_EXPORT const char* const ZNROriginalContainerRotationFromBase;
@@ -50,18 +37,12 @@ extern NS_EXPORT const char* const ZNROriginalContainerRotationFromBase;
 extern NS_EXPORT const char* const ZNRDocumentIconName;
 
 // Engine preferences (user-default names).
-extern NS_EXPORT const char* const ZNRNewDocumentTilePagesVertically;
-extern NS_EXPORT const char* const ZNRMergeTokenDateFormatString;
-extern NS_EXPORT const char* const ZNRMergeTokenTimeFormatString;
-extern NS_EXPORT const char* const ZNRMergeTokenTimeDateFormatString;
+NS_EXPORT_STRINGS(ZNRNewDocumentTilePagesVertically, ZNRMergeTokenDateFormatString,
+                  ZNRMergeTokenTimeFormatString, ZNRMergeTokenTimeDateFormatString);
 // The paths of the documents open at the last quit.
 extern NS_EXPORT const char* const ZNRPreviousOpenDocumentPaths;
 
 // Value-class names of merge tokens and user merge items.
-extern NS_EXPORT const char* const ZNRValueClassNameString;
-extern NS_EXPORT const char* const ZNRValueClassNameNumber;
-extern NS_EXPORT const char* const ZNRValueClassNameDecimalNumber;
-extern NS_EXPORT const char* const ZNRValueClassNameDate;
-extern NS_EXPORT const char* const ZNRValueClassNameImage;
-extern NS_EXPORT const char* const ZNRValueClassNameBoolean;
-extern NS_EXPORT const char* const ZNRValueClassNameData;
+NS_EXPORT_STRINGS(ZNRValueClassNameString, ZNRValueClassNameNumber, ZNRValueClassNameDecimalNumber,
+                  ZNRValueClassNameDate, ZNRValueClassNameImage, ZNRValueClassNameBoolean,
+                  ZNRValueClassNameData);

@@ -14,8 +14,7 @@ void ZNRDataResource::describeClass(ns::ClassBuilder<ZNRDataResource>& b) {
     b.classMethod("model", &Meta::model)
         .classMethod("defaultResourceFilenames", &Meta::defaultResourceFilenamesArray)
         .classMethod("possibleResourceFilenames", &Meta::possibleResourceFilenamesArray)
-        .method("model", &ZNRDataResource::model)
-        .method("recordsForEntityName:", &ZNRDataResource::recordsForEntityName);
+        NS_MEMBERS(model, recordsForEntityName);
 }
 
 bool ZNRDataResource::Meta::allowsMultiple() const { return false; }

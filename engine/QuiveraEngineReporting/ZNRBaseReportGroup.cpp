@@ -67,12 +67,9 @@ void ZNRBaseReportGroup::describeClass(ns::ClassBuilder<ZNRBaseReportGroup>& b) 
         .method("totalItemForKeyPath:", &ZNRBaseReportGroup::totalItemForKeyPath)
         .method("addTotalItem:", +[](ZNRBaseReportGroup* self, ZNRReportGroupTotalItem* item) { self->totalItems().add(item); })
         .method("standardMergeTokens", &ZNRBaseReportGroup::standardMergeTokens)
-        .property("name", &ZNRBaseReportGroup::name, &ZNRBaseReportGroup::setName)
-        .property("entityName", &ZNRBaseReportGroup::entityName, &ZNRBaseReportGroup::setEntityName)
-        .property("keyPath", &ZNRBaseReportGroup::keyPath, &ZNRBaseReportGroup::setKeyPath)
-        .property("isMaster", &ZNRBaseReportGroup::isMaster, &ZNRBaseReportGroup::setIsMaster)
-        .property("fetchLimit", &ZNRBaseReportGroup::fetchLimit, &ZNRBaseReportGroup::setFetchLimit)
-        .property("alertOnFetchLimit", &ZNRBaseReportGroup::alertOnFetchLimit, &ZNRBaseReportGroup::setAlertOnFetchLimit);
+        NS_PROPERTIES((name, setName), (entityName, setEntityName), (keyPath, setKeyPath),
+                      (isMaster, setIsMaster), (fetchLimit, setFetchLimit),
+                      (alertOnFetchLimit, setAlertOnFetchLimit));
     ReportGroupListSelectors<KLTSortOrdering, &ZNRBaseReportGroup::sortOrderings>::describe(b, "sortOrdering");
     ReportGroupListSelectors<ZNRReportGroupBreakItem, &ZNRBaseReportGroup::breakItems>::describe(b, "breakItem");
     ReportGroupListSelectors<ZNRReportGroupBreakItem, &ZNRBaseReportGroup::groupItems>::describe(b, "groupItem");

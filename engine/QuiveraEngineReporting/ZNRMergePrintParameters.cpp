@@ -9,11 +9,9 @@ NS_DEFINE_CLASS(ZNRMergePrintParameters)
 
 void ZNRMergePrintParameters::describeClass(ns::ClassBuilder<ZNRMergePrintParameters>& b) {
     NS_METHODS(b, printsAllRecords, failureReason)
-        .property("firstRecord", &ZNRMergePrintParameters::firstRecord, &ZNRMergePrintParameters::setFirstRecord)
-        .property("lastRecord", &ZNRMergePrintParameters::lastRecord, &ZNRMergePrintParameters::setLastRecord)
-        .property("mergeShouldExecuteDefaultFetchSpecification",
-                  &ZNRMergePrintParameters::mergeShouldExecuteDefaultFetchSpecification,
-                  &ZNRMergePrintParameters::setMergeShouldExecuteDefaultFetchSpecification)
+        NS_PROPERTIES((firstRecord, setFirstRecord), (lastRecord, setLastRecord),
+                      (mergeShouldExecuteDefaultFetchSpecification,
+                       setMergeShouldExecuteDefaultFetchSpecification))
         // For callers that reach the framework by name: the target is told
         // mergePrintDidPrintRecords:ofRecords: and answers whether to go on.
         .method("setProgressTarget:", +[](ZNRMergePrintParameters* self, ns::Object* target) {

@@ -11,8 +11,7 @@ void KLTBinaryOperationExpression::describeClass(ns::ClassBuilder<KLTBinaryOpera
     using T = KLTBinaryOperationExpression;
     b.version(1);
     NS_METHODS(b, operatorDescription)
-        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
-        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        NS_PROPERTIES((leftExpression, setLeftExpression), (rightExpression, setRightExpression))
         .classMethod("binaryOperationWithLeftExpression:operation:rightExpression:",
                      &T::binaryOperationWithLeftExpression);
 }

@@ -12,8 +12,7 @@ void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperation
     using T = KLTDateOperationExpression;
     b.version(2);
     NS_METHODS(b, operatorDescription)
-        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
-        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        NS_PROPERTIES((leftExpression, setLeftExpression), (rightExpression, setRightExpression))
         .classMethod("dateOperationWithLeftDateExpression:operation:rightDateExpression:",
                      &T::dateOperationWithLeftDateExpression);
 }

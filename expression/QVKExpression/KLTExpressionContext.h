@@ -5,8 +5,7 @@
 #include "foundation/decimal/DecimalNumberBehaviors.h"
 #include "foundation/values/Dictionary.h"
 
-extern NS_EXPORT const char* const KLTExpressionPasteboardType;
-extern NS_EXPORT const char* const KLTExpressionContextDecimalBehaviorKey;
+NS_EXPORT_STRINGS(KLTExpressionPasteboardType, KLTExpressionContextDecimalBehaviorKey);
 
 // The behaviour under KLTExpressionContextDecimalBehaviorKey, else the
 // platform's default decimal handler (also for a nil context).

@@ -10,8 +10,7 @@ NS_DEFINE_CLASS(KLTStringConcatenationExpression)
 void KLTStringConcatenationExpression::describeClass(ns::ClassBuilder<KLTStringConcatenationExpression>& b) {
     using T = KLTStringConcatenationExpression;
     b.version(1)
-        .property("leftExpression", &T::leftExpression, &T::setLeftExpression)
-        .property("rightExpression", &T::rightExpression, &T::setRightExpression)
+        NS_PROPERTIES((leftExpression, setLeftExpression), (rightExpression, setRightExpression))
         .classMethod("concatenatedStringsWithLeftExpression:rightExpression:",
                      &T::concatenatedStringsWithLeftExpression);
 }

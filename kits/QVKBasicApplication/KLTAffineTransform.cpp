@@ -8,11 +8,9 @@
 NS_DEFINE_CLASS(KLTAffineTransform)
 
 void KLTAffineTransform::describeClass(ns::ClassBuilder<KLTAffineTransform>& b) {
-    b.classMethod("transform", &KLTAffineTransform::transform)
-        .classMethod("transformWithTransform:", &KLTAffineTransform::transformWithTransform)
+    NS_METHODS(b, transform, transformWithTransform)
         .method("rotateByDegrees:aboutPoint:", &KLTAffineTransform::rotateByDegreesAboutPoint)
-        .method("transformRect:", &KLTAffineTransform::transformRect)
-        .method("transformBezierPath:", &KLTAffineTransform::transformBezierPath);
+        NS_MEMBERS(transformRect, transformBezierPath);
 }
 
 ns::Ref<KLTAffineTransform> KLTAffineTransform::transformWithTransform(const ns::AffineTransform* other) {

@@ -12,9 +12,7 @@ NS_DEFINE_CLASS(KLTBezierPath)
 
 void KLTBezierPath::describeClass(ns::ClassBuilder<KLTBezierPath>& b) {
     // The platform class's factories would make plain paths; these make ours.
-    b.classMethod("bezierPath", &KLTBezierPath::bezierPath)
-        .classMethod("bezierPathWithRect:", &KLTBezierPath::bezierPathWithRect)
-        .classMethod("bezierPathWithOvalInRect:", &KLTBezierPath::bezierPathWithOvalInRect)
+    b NS_MEMBERS(bezierPath, bezierPathWithRect, bezierPathWithOvalInRect)
         .classMethod("bezierPathWithRoundedRect:cornerRadius:", &KLTBezierPath::bezierPathWithRoundedRect)
         .classMethod("fillRoundedRect:cornerRadius:", &KLTBezierPath::fillRoundedRect)
         .classMethod("clipRoundedRect:cornerRadius:", &KLTBezierPath::clipRoundedRect)

@@ -1,7 +1,5 @@
 #include "QVKBasicApplication/KLTPasteboardTypes.h"
 
-const char* const KLTFontPasteboardType = "KLTFontPasteboardType";
-const char* const KLTAttributedStringBinaryEncodingPasteboardType = "KLTAttributedStringBinaryEncodingPasteboardType";
-const char* const KLTIsMultipleTextAttributeName = "KLTIsMultipleTextAttributeName";
-const char* const KLTDocumentPaperSizeAttributeName = "KLTDocumentPaperSizeAttributeName";
-const char* const KLTMergeTokenAttributeName = "KLTMergeTokenAttributeName";
+NS_DEFINE_STRINGS(KLTFontPasteboardType, KLTAttributedStringBinaryEncodingPasteboardType,
+                  KLTIsMultipleTextAttributeName, KLTDocumentPaperSizeAttributeName,
+                  KLTMergeTokenAttributeName);

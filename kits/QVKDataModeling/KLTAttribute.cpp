@@ -11,17 +11,11 @@ NS_DEFINE_CLASS(KLTAttribute)
 void KLTAttribute::describeClass(ns::ClassBuilder<KLTAttribute>& b) {
     using T = KLTAttribute;
     NS_METHODS(b, prototype, isFlattened, isDerived)
-        .property("columnName", &T::columnName, &T::setColumnName)
-        .property("externalType", &T::externalType, &T::setExternalType)
-        .property("valueClassName", &T::valueClassName, &T::setValueClassName)
-        .property("valueType", &T::valueType, &T::setValueType)
-        .property("width", &T::width, &T::setWidth)
-        .property("precision", &T::precision, &T::setPrecision)
-        .property("scale", &T::scale, &T::setScale)
-        .property("allowsNull", &T::allowsNull, &T::setAllowsNull)
-        .property("isReadOnly", &T::isReadOnly, &T::setReadOnly)
-        .property("prototypeName", &T::prototypeName, &T::setPrototypeName)
-        .property("definition", &T::definition, &T::setDefinition);
+        NS_PROPERTIES((columnName, setColumnName), (externalType, setExternalType),
+                      (valueClassName, setValueClassName), (valueType, setValueType), (width, setWidth),
+                      (precision, setPrecision), (scale, setScale), (allowsNull, setAllowsNull),
+                      (isReadOnly, setReadOnly), (prototypeName, setPrototypeName),
+                      (definition, setDefinition));
 }
 
 // The attribute's own setting, else its prototype's (prototypes may have

@@ -15,16 +15,13 @@ void KLTEntity::describeClass(ns::ClassBuilder<KLTEntity>& b) {
     NS_METHODS(b, model, parentEntity, subEntities, attributes, derivedAttributes, relationships,
                aggregateAttributes, classProperties, primaryKeyAttributes, attributeNamed, relationshipNamed,
                propertyNamed, classDescriptionForInstances)
-        .method("addAttribute:", &T::addAttribute)
-        .method("addRelationship:", &T::addRelationship)
+        NS_MEMBERS(addAttribute, addRelationship)
         .method("classPropertyNames", &T::classPropertyNamesArray)
         .method("primaryKeyAttributeNames", &T::primaryKeyNamesArray)
         .property("name", &T::name, &T::setName)
         .property("className", &T::entityClassName, &T::setEntityClassName)
-        .property("externalName", &T::externalName, &T::setExternalName)
-        .property("parentEntityName", &T::parentEntityName, &T::setParentEntityName)
-        .property("isAbstractEntity", &T::isAbstractEntity, &T::setAbstractEntity)
-        .property("restrictingQualifier", &T::restrictingQualifier, &T::setRestrictingQualifier);
+        NS_PROPERTIES((externalName, setExternalName), (parentEntityName, setParentEntityName),
+                      (isAbstractEntity, setAbstractEntity), (restrictingQualifier, setRestrictingQualifier));
 }
 
 KLTEntity::KLTEntity() = default;

@@ -31,10 +31,8 @@ void KLTModel::describeClass(ns::ClassBuilder<KLTModel>& b) {
                addEntity)
         .classMethod("entityNamed:", &T::classEntityNamed)
         .method("entityNames", &T::entityNamesArray)
-        .property("name", &T::name, &T::setName)
-        .property("path", &T::path, &T::setPath)
-        .property("adaptorName", &T::adaptorName, &T::setAdaptorName)
-        .property("connectionDictionary", &T::connectionDictionary, &T::setConnectionDictionary);
+        NS_PROPERTIES((name, setName), (path, setPath), (adaptorName, setAdaptorName),
+                      (connectionDictionary, setConnectionDictionary));
 }
 
 std::string KLTModel::Meta::modelName() const {

@@ -12,8 +12,7 @@ NS_DEFINE_CLASS(KLTProperty)
 void KLTProperty::describeClass(ns::ClassBuilder<KLTProperty>& b) {
     using T = KLTProperty;
     NS_METHODS(b, entity, model, comparePropertyName)
-        .property("name", &T::name, &T::setName)
-        .property("displayName", &T::displayName, &T::setDisplayName);
+        NS_PROPERTIES((name, setName), (displayName, setDisplayName));
 }
 
 void KLTProperty::setEntity(KLTEntity* entity) { entity_ = entity; }

@@ -13,14 +13,10 @@ void KLTRelationship::describeClass(ns::ClassBuilder<KLTRelationship>& b) {
     using T = KLTRelationship;
     NS_METHODS(b, destinationEntity, joins, componentRelationships, inverseRelationship, isFlattened)
         .method("destination", &T::destinationEntity)
-        .property("destinationEntityName", &T::destinationEntityName, &T::setDestinationEntityName)
-        .property("isToMany", &T::isToMany, &T::setToMany)
-        .property("joinSemantic", &T::joinSemantic, &T::setJoinSemantic)
-        .property("definition", &T::definition, &T::setDefinition)
-        .property("deleteRule", &T::deleteRule, &T::setDeleteRule)
-        .property("isMandatory", &T::isMandatory, &T::setMandatory)
-        .property("ownsDestination", &T::ownsDestination, &T::setOwnsDestination)
-        .property("propagatesPrimaryKey", &T::propagatesPrimaryKey, &T::setPropagatesPrimaryKey);
+        NS_PROPERTIES((destinationEntityName, setDestinationEntityName), (isToMany, setToMany),
+                      (joinSemantic, setJoinSemantic), (definition, setDefinition),
+                      (deleteRule, setDeleteRule), (isMandatory, setMandatory),
+                      (ownsDestination, setOwnsDestination), (propagatesPrimaryKey, setPropagatesPrimaryKey));
 }
 
 namespace {

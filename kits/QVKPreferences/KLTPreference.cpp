@@ -15,10 +15,8 @@
 #include "foundation/values/Number.h"
 #include "foundation/text/String.h"
 
-const char* const KLTPreferenceDidChangeNotification = "KLTPreferenceDidChangeNotification";
-const char* const KLTPreferenceMinIntValue = "KLTPreferenceMinIntValue";
-const char* const KLTPreferenceMaxIntValue = "KLTPreferenceMaxIntValue";
-const char* const KLTPreferenceZeroIsValid = "KLTPreferenceZeroIsValid";
+NS_DEFINE_STRINGS(KLTPreferenceDidChangeNotification, KLTPreferenceMinIntValue, KLTPreferenceMaxIntValue,
+                  KLTPreferenceZeroIsValid);
 
 NS_DEFINE_CLASS(KLTPreference)
 

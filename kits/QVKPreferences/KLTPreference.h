@@ -24,9 +24,7 @@ class KLTPreferenceGroup;
 
 extern NS_EXPORT const char* const KLTPreferenceDidChangeNotification;
 // Keys of the extra information of integer preferences.
-extern NS_EXPORT const char* const KLTPreferenceMinIntValue;
-extern NS_EXPORT const char* const KLTPreferenceMaxIntValue;
-extern NS_EXPORT const char* const KLTPreferenceZeroIsValid;
+NS_EXPORT_STRINGS(KLTPreferenceMinIntValue, KLTPreferenceMaxIntValue, KLTPreferenceZeroIsValid);
 
 class NS_EXPORT KLTPreference : public ns::Object {
     NS_OBJECT(KLTPreference, ns::Object)

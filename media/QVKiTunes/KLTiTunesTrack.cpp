@@ -17,44 +17,20 @@ void KLTiTunesTrack::describeClass(ns::ClassBuilder<KLTiTunesTrack>& b) {
     NS_METHODS(b, trackId, volumeName, path, url, time, trackLength, startAt, stopAt, noOfDescription,
                discNoOfDescription, bitRateDescription, volumeAdj, date, myRating, albumKey,
                artistNameForSort)
-        .property("name", &T::name, &T::setName)
-        .property("album", &T::album, &T::setAlbum)
-        .property("artist", &T::artist, &T::setArtist)
-        .property("albumArtist", &T::albumArtist, &T::setAlbumArtist)
-        .property("genre", &T::genre, &T::setGenre)
-        .property("comment", &T::comment, &T::setComment)
-        .property("composer", &T::composer, &T::setComposer)
-        .property("equalizer", &T::equalizer, &T::setEqualizer)
-        .property("kind", &T::kind, &T::setKind)
-        .property("fileVolumeName", &T::fileVolumeName, &T::setFileVolumeName)
-        .property("fileName", &T::fileName, &T::setFileName)
-        .property("hfsFilePath", &T::hfsFilePath, &T::setHfsFilePath)
-        .property("filePath", &T::filePath, &T::setFilePath)
-        .property("urlString", &T::urlString, &T::setUrlString)
-        .property("trackTime", &T::trackTime, &T::setTrackTime)
-        .property("startTime", &T::startTime, &T::setStartTime)
-        .property("stopTime", &T::stopTime, &T::setStopTime)
-        .property("no", &T::no, &T::setNo)
-        .property("of", &T::of, &T::setOf)
-        .property("discNo", &T::discNo, &T::setDiscNo)
-        .property("discOf", &T::discOf, &T::setDiscOf)
-        .property("plays", &T::plays, &T::setPlays)
-        .property("bitRate", &T::bitRate, &T::setBitRate)
-        .property("sampleRate", &T::sampleRate, &T::setSampleRate)
-        .property("fileSize", &T::fileSize, &T::setFileSize)
-        .property("year", &T::year, &T::setYear)
-        .property("ratingPercentage", &T::ratingPercentage, &T::setRatingPercentage)
-        .property("isCompressed", &T::isCompressed, &T::setIsCompressed)
-        .property("isVariableBitRate", &T::isVariableBitRate, &T::setIsVariableBitRate)
-        .property("isCompilation", &T::isCompilation, &T::setIsCompilation)
+        NS_PROPERTIES((name, setName), (album, setAlbum), (artist, setArtist), (albumArtist, setAlbumArtist),
+                      (genre, setGenre), (comment, setComment), (composer, setComposer),
+                      (equalizer, setEqualizer), (kind, setKind), (fileVolumeName, setFileVolumeName),
+                      (fileName, setFileName), (hfsFilePath, setHfsFilePath), (filePath, setFilePath),
+                      (urlString, setUrlString), (trackTime, setTrackTime), (startTime, setStartTime),
+                      (stopTime, setStopTime), (no, setNo), (of, setOf), (discNo, setDiscNo),
+                      (discOf, setDiscOf), (plays, setPlays), (bitRate, setBitRate),
+                      (sampleRate, setSampleRate), (fileSize, setFileSize), (year, setYear),
+                      (ratingPercentage, setRatingPercentage), (isCompressed, setIsCompressed),
+                      (isVariableBitRate, setIsVariableBitRate), (isCompilation, setIsCompilation))
         .method("setIsCompilation", &T::markCompilation)
-        .property("hasArtwork", &T::hasArtwork, &T::setHasArtwork)
-        .property("willPlay", &T::willPlay, &T::setWillPlay)
-        .property("volume", &T::volume, &T::setVolume)
-        .property("dateModified", &T::dateModified, &T::setDateModified)
-        .property("dateAdded", &T::dateAdded, &T::setDateAdded)
-        .property("lastPlayed", &T::lastPlayed, &T::setLastPlayed)
-        .property("BPM", &T::BPM, &T::setBPM)
+        NS_PROPERTIES((hasArtwork, setHasArtwork), (willPlay, setWillPlay), (volume, setVolume),
+                      (dateModified, setDateModified), (dateAdded, setDateAdded), (lastPlayed, setLastPlayed),
+                      (BPM, setBPM))
         .method("bpm", &T::BPM);
 }
 

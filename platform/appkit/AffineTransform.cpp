@@ -23,17 +23,9 @@ AffineTransformStruct concatenate(const AffineTransformStruct& a, const AffineTr
 void AffineTransform::describeClass(ClassBuilder<AffineTransform>& b) {
     b.classMethod("transform", &AffineTransform::transform)
         .method("translateXBy:yBy:", &AffineTransform::translateXBy)
-        .method("rotateByDegrees:", &AffineTransform::rotateByDegrees)
-        .method("rotateByRadians:", &AffineTransform::rotateByRadians)
-        .method("scaleBy:", &AffineTransform::scaleBy)
+        NS_MEMBERS(rotateByDegrees, rotateByRadians, scaleBy)
         .method("scaleXBy:yBy:", &AffineTransform::scaleXBy)
-        .method("invert", &AffineTransform::invert)
-        .method("appendTransform:", &AffineTransform::appendTransform)
-        .method("prependTransform:", &AffineTransform::prependTransform)
-        .method("transformPoint:", &AffineTransform::transformPoint)
-        .method("transformSize:", &AffineTransform::transformSize)
-        .method("concat", &AffineTransform::concat)
-        .method("set", &AffineTransform::set);
+        NS_MEMBERS(invert, appendTransform, prependTransform, transformPoint, transformSize, concat, set);
 }
 
 Ref<AffineTransform> AffineTransform::transformWithTransform(const AffineTransform* other) {

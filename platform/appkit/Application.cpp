@@ -26,13 +26,10 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Application, "NSApplication")
 
-const char* const NSApplicationWillFinishLaunchingNotification = "NSApplicationWillFinishLaunchingNotification";
-const char* const NSApplicationDidFinishLaunchingNotification = "NSApplicationDidFinishLaunchingNotification";
-const char* const NSApplicationWillTerminateNotification = "NSApplicationWillTerminateNotification";
-const char* const NSApplicationDidBecomeActiveNotification = "NSApplicationDidBecomeActiveNotification";
-const char* const NSApplicationDidResignActiveNotification = "NSApplicationDidResignActiveNotification";
-const char* const NSApplicationWillUpdateNotification = "NSApplicationWillUpdateNotification";
-const char* const NSApplicationDidUpdateNotification = "NSApplicationDidUpdateNotification";
+NS_DEFINE_STRINGS(NSApplicationWillFinishLaunchingNotification, NSApplicationDidFinishLaunchingNotification,
+                  NSApplicationWillTerminateNotification, NSApplicationDidBecomeActiveNotification,
+                  NSApplicationDidResignActiveNotification, NSApplicationWillUpdateNotification,
+                  NSApplicationDidUpdateNotification);
 
 double AppKitVersionNumber = AppKitVersionNumberDefault;
 
@@ -110,8 +107,7 @@ void Application::describeClass(ClassBuilder<Application>& b) {
         .method("endSheet:returnCode:", static_cast<void (Application::*)(Window*, int)>(&Application::endSheet))
         .method("endSheet:", static_cast<void (Application::*)(Window*)>(&Application::endSheet))
         .method("beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", &Application::beginSheet)
-        .property("delegate", &Application::delegate, &Application::setDelegate)
-        .property("mainMenu", &Application::mainMenu, &Application::setMainMenu);
+        NS_PROPERTIES((delegate, setDelegate), (mainMenu, setMainMenu));
 }
 
 Application::Application() : queue_(std::make_unique<EventQueue>()) {

@@ -31,13 +31,10 @@ inline constexpr int TerminateCancel = 0;
 inline constexpr int TerminateNow = 1;
 inline constexpr int TerminateLater = 2;
 
-NS_EXPORT extern const char* const NSApplicationWillFinishLaunchingNotification;
-NS_EXPORT extern const char* const NSApplicationDidFinishLaunchingNotification;
-NS_EXPORT extern const char* const NSApplicationWillTerminateNotification;
-NS_EXPORT extern const char* const NSApplicationDidBecomeActiveNotification;
-NS_EXPORT extern const char* const NSApplicationDidResignActiveNotification;
-NS_EXPORT extern const char* const NSApplicationWillUpdateNotification;
-NS_EXPORT extern const char* const NSApplicationDidUpdateNotification;
+NS_EXPORT_STRINGS(NSApplicationWillFinishLaunchingNotification, NSApplicationDidFinishLaunchingNotification,
+                  NSApplicationWillTerminateNotification, NSApplicationDidBecomeActiveNotification,
+                  NSApplicationDidResignActiveNotification, NSApplicationWillUpdateNotification,
+                  NSApplicationDidUpdateNotification);
 
 // The toolkit's version; settable so code that branches on it can be tested.
 NS_EXPORT extern double AppKitVersionNumber;

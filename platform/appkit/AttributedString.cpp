@@ -15,10 +15,8 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(AttributedString, "NSAttributedString")
 
 void AttributedString::describeClass(ClassBuilder<AttributedString>& b) {
-    b.property("string", &AttributedString::string)
-        .property("length", &AttributedString::length)
-        .method("attributedSubstringFromRange:", &AttributedString::attributedSubstringFromRange)
-        .method("isEqualToAttributedString:", &AttributedString::isEqualToAttributedString);
+    b NS_PROPERTIES((string), (length))
+        NS_MEMBERS(attributedSubstringFromRange, isEqualToAttributedString);
 }
 
 namespace {

@@ -95,41 +95,18 @@ BezierPath::BezierPath()
       miterLimit_(defaults().miterLimit), flatness_(defaults().flatness), windingRule_(defaults().windingRule) {}
 
 void BezierPath::describeClass(ClassBuilder<BezierPath>& b) {
-    b.classMethod("bezierPath", &BezierPath::bezierPath)
-        .classMethod("bezierPathWithRect:", &BezierPath::bezierPathWithRect)
-        .classMethod("bezierPathWithOvalInRect:", &BezierPath::bezierPathWithOvalInRect)
-        .classMethod("fillRect:", &BezierPath::fillRect)
-        .classMethod("strokeRect:", &BezierPath::strokeRect)
-        .classMethod("clipRect:", &BezierPath::clipRect)
+    NS_METHODS(b, bezierPath, bezierPathWithRect, bezierPathWithOvalInRect, fillRect, strokeRect, clipRect)
         .classMethod("strokeLineFromPoint:toPoint:", &BezierPath::strokeLineFromPoint)
         .classMethod("defaultLineWidth", &BezierPath::defaultLineWidth)
         .classMethod("setDefaultLineWidth:", &BezierPath::setDefaultLineWidth)
-        .method("moveToPoint:", &BezierPath::moveToPoint)
-        .method("lineToPoint:", &BezierPath::lineToPoint)
-        .method("closePath", &BezierPath::closePath)
-        .method("relativeMoveToPoint:", &BezierPath::relativeMoveToPoint)
-        .method("relativeLineToPoint:", &BezierPath::relativeLineToPoint)
-        .method("removeAllPoints", &BezierPath::removeAllPoints)
-        .method("appendBezierPath:", &BezierPath::appendBezierPath)
-        .method("appendBezierPathWithRect:", &BezierPath::appendBezierPathWithRect)
-        .method("appendBezierPathWithOvalInRect:", &BezierPath::appendBezierPathWithOvalInRect)
-        .method("containsPoint:", &BezierPath::containsPoint)
-        .method("transformUsingAffineTransform:", &BezierPath::transformUsingAffineTransform)
-        .method("bezierPathByFlatteningPath", &BezierPath::bezierPathByFlatteningPath)
-        .method("fill", &BezierPath::fill)
-        .method("stroke", &BezierPath::stroke)
-        .method("addClip", &BezierPath::addClip)
-        .method("setClip", &BezierPath::setClip)
-        .property("lineWidth", &BezierPath::lineWidth, &BezierPath::setLineWidth)
-        .property("lineCapStyle", &BezierPath::lineCapStyle, &BezierPath::setLineCapStyle)
-        .property("lineJoinStyle", &BezierPath::lineJoinStyle, &BezierPath::setLineJoinStyle)
-        .property("miterLimit", &BezierPath::miterLimit, &BezierPath::setMiterLimit)
-        .property("flatness", &BezierPath::flatness, &BezierPath::setFlatness)
-        .property("windingRule", &BezierPath::windingRule, &BezierPath::setWindingRule)
-        .property("isEmpty", &BezierPath::isEmpty)
-        .property("bounds", &BezierPath::bounds)
-        .property("controlPointBounds", &BezierPath::controlPointBounds)
-        .property("elementCount", &BezierPath::elementCount);
+        NS_MEMBERS(moveToPoint, lineToPoint, closePath, relativeMoveToPoint, relativeLineToPoint,
+                   removeAllPoints, appendBezierPath, appendBezierPathWithRect,
+                   appendBezierPathWithOvalInRect, containsPoint, transformUsingAffineTransform,
+                   bezierPathByFlatteningPath, fill, stroke, addClip, setClip)
+        NS_PROPERTIES((lineWidth, setLineWidth), (lineCapStyle, setLineCapStyle),
+                      (lineJoinStyle, setLineJoinStyle), (miterLimit, setMiterLimit), (flatness, setFlatness),
+                      (windingRule, setWindingRule), (isEmpty), (bounds), (controlPointBounds),
+                      (elementCount));
 }
 
 Ref<BezierPath> BezierPath::bezierPathWithRect(Rect rect) {

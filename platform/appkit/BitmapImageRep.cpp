@@ -19,9 +19,7 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(BitmapImageRep, "NSBitmapImageRep")
 
-const char* const NSCalibratedRGBColorSpace = "NSCalibratedRGBColorSpace";
-const char* const NSDeviceRGBColorSpace = "NSDeviceRGBColorSpace";
-const char* const NSImageCompressionFactor = "NSImageCompressionFactor";
+NS_DEFINE_STRINGS(NSCalibratedRGBColorSpace, NSDeviceRGBColorSpace, NSImageCompressionFactor);
 
 BitmapImageRep::BitmapImageRep(int pixelsWide, int pixelsHigh, int bitsPerSample, int samplesPerPixel,
                                bool hasAlpha, bool isPlanar, std::string colorSpaceName, int bytesPerRow,

@@ -14,8 +14,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace ns {
 
-NS_EXPORT extern const char* const NSCalibratedRGBColorSpace;
-NS_EXPORT extern const char* const NSDeviceRGBColorSpace;
+NS_EXPORT_STRINGS(NSCalibratedRGBColorSpace, NSDeviceRGBColorSpace);
 
 class Dictionary;
 

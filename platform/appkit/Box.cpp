@@ -22,17 +22,11 @@ constexpr float titlePadding = 2;
 
 void Box::describeClass(ClassBuilder<Box>& b) {
     NS_METHODS(b, borderRect, titleRect, sizeToFit, setFrameFromContentFrame)
-        .property("title", &Box::title, &Box::setTitle)
-        .property("titleFont", &Box::titleFont, &Box::setTitleFont)
-        .property("titlePosition", &Box::titlePosition, &Box::setTitlePosition)
-        .property("borderType", &Box::borderType, &Box::setBorderType)
-        .property("boxType", &Box::boxType, &Box::setBoxType)
+        NS_PROPERTIES((title, setTitle), (titleFont, setTitleFont), (titlePosition, setTitlePosition),
+                      (borderType, setBorderType), (boxType, setBoxType))
         .property("transparent", &Box::isTransparent, &Box::setTransparent)
-        .property("fillColor", &Box::fillColor, &Box::setFillColor)
-        .property("borderColor", &Box::borderColor, &Box::setBorderColor)
-        .property("borderWidth", &Box::borderWidth, &Box::setBorderWidth)
-        .property("contentView", &Box::contentView, &Box::setContentView)
-        .property("contentViewMargins", &Box::contentViewMargins, &Box::setContentViewMargins);
+        NS_PROPERTIES((fillColor, setFillColor), (borderColor, setBorderColor), (borderWidth, setBorderWidth),
+                      (contentView, setContentView), (contentViewMargins, setContentViewMargins));
 }
 
 Box::Box(Rect frame) : View(frame), titleFont_(Font::systemFontOfSize(11)) {

@@ -27,18 +27,14 @@ void Browser::describeClass(ClassBuilder<Browser>& b) {
         .method("loadedCellAtRow:column:", &Browser::loadedCellAtRow)
         .method("_matrixClicked:", &Browser::matrixClicked)
         .method("_matrixDoubleClicked:", &Browser::matrixDoubleClicked)
-        .property("cellClass", &Browser::cellClass, &Browser::setCellClass)
-        .property("cellPrototype", &Browser::cellPrototype, &Browser::setCellPrototype)
-        .property("delegate", &Browser::delegate, &Browser::setDelegate)
-        .property("lastColumn", &Browser::lastColumn, &Browser::setLastColumn)
-        .property("maxVisibleColumns", &Browser::maxVisibleColumns, &Browser::setMaxVisibleColumns)
-        .property("minColumnWidth", &Browser::minColumnWidth, &Browser::setMinColumnWidth)
+        NS_PROPERTIES((cellClass, setCellClass), (cellPrototype, setCellPrototype), (delegate, setDelegate),
+                      (lastColumn, setLastColumn), (maxVisibleColumns, setMaxVisibleColumns),
+                      (minColumnWidth, setMinColumnWidth))
         .property("titled", &Browser::isTitled, &Browser::setTitled)
-        .property("pathSeparator", &Browser::pathSeparator, &Browser::setPathSeparator)
-        .property("allowsMultipleSelection", &Browser::allowsMultipleSelection, &Browser::setAllowsMultipleSelection)
-        .property("allowsEmptySelection", &Browser::allowsEmptySelection, &Browser::setAllowsEmptySelection)
-        .property("sendsActionOnArrowKeys", &Browser::sendsActionOnArrowKeys, &Browser::setSendsActionOnArrowKeys)
-        .property("doubleAction", &Browser::doubleAction, &Browser::setDoubleAction);
+        NS_PROPERTIES((pathSeparator, setPathSeparator),
+                      (allowsMultipleSelection, setAllowsMultipleSelection),
+                      (allowsEmptySelection, setAllowsEmptySelection),
+                      (sendsActionOnArrowKeys, setSendsActionOnArrowKeys), (doubleAction, setDoubleAction));
 }
 
 namespace {

@@ -8,19 +8,14 @@ NS_DEFINE_CLASS_NAMED(Button, "NSButton")
 
 void Button::describeClass(ClassBuilder<Button>& b) {
     NS_METHODS(b, setNextState, setButtonType, isBordered, isTransparent, performKeyEquivalent)
-        .property("title", &Button::title, &Button::setTitle)
-        .property("alternateTitle", &Button::alternateTitle, &Button::setAlternateTitle)
-        .property("image", &Button::image, &Button::setImage)
-        .property("alternateImage", &Button::alternateImage, &Button::setAlternateImage)
-        .property("imagePosition", &Button::imagePosition, &Button::setImagePosition)
-        .property("state", &Button::state, &Button::setState)
-        .property("allowsMixedState", &Button::allowsMixedState, &Button::setAllowsMixedState)
+        NS_PROPERTIES((title, setTitle), (alternateTitle, setAlternateTitle), (image, setImage),
+                      (alternateImage, setAlternateImage), (imagePosition, setImagePosition),
+                      (state, setState), (allowsMixedState, setAllowsMixedState))
         .property("bordered", &Button::isBordered, &Button::setBordered)
         .property("bezelStyle", &Button::bezelStyle, &Button::setBezelStyle)
         .property("transparent", &Button::isTransparent, &Button::setTransparent)
-        .property("keyEquivalent", &Button::keyEquivalent, &Button::setKeyEquivalent)
-        .property("keyEquivalentModifierMask", &Button::keyEquivalentModifierMask,
-                  &Button::setKeyEquivalentModifierMask);
+        NS_PROPERTIES((keyEquivalent, setKeyEquivalent),
+                      (keyEquivalentModifierMask, setKeyEquivalentModifierMask));
 }
 
 namespace {

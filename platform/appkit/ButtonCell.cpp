@@ -17,16 +17,12 @@ NS_DEFINE_CLASS_NAMED(ButtonCell, "NSButtonCell")
 
 void ButtonCell::describeClass(ClassBuilder<ButtonCell>& b) {
     NS_METHODS(b, setButtonType, showsAlternate, isTransparent)
-        .property("alternateTitle", &ButtonCell::alternateTitle, &ButtonCell::setAlternateTitle)
-        .property("alternateImage", &ButtonCell::alternateImage, &ButtonCell::setAlternateImage)
-        .property("bezelStyle", &ButtonCell::bezelStyle, &ButtonCell::setBezelStyle)
-        .property("highlightsBy", &ButtonCell::highlightsBy, &ButtonCell::setHighlightsBy)
-        .property("showsStateBy", &ButtonCell::showsStateBy, &ButtonCell::setShowsStateBy)
+        NS_PROPERTIES((alternateTitle, setAlternateTitle), (alternateImage, setAlternateImage),
+                      (bezelStyle, setBezelStyle), (highlightsBy, setHighlightsBy),
+                      (showsStateBy, setShowsStateBy))
         .property("transparent", &ButtonCell::isTransparent, &ButtonCell::setTransparent)
-        .property("imageDimsWhenDisabled", &ButtonCell::imageDimsWhenDisabled, &ButtonCell::setImageDimsWhenDisabled)
-        .property("keyEquivalent", &ButtonCell::keyEquivalent, &ButtonCell::setKeyEquivalent)
-        .property("keyEquivalentModifierMask", &ButtonCell::keyEquivalentModifierMask,
-                  &ButtonCell::setKeyEquivalentModifierMask);
+        NS_PROPERTIES((imageDimsWhenDisabled, setImageDimsWhenDisabled), (keyEquivalent, setKeyEquivalent),
+                      (keyEquivalentModifierMask, setKeyEquivalentModifierMask));
 }
 
 ButtonCell::ButtonCell() : ButtonCell(std::string("Button")) {}

@@ -36,20 +36,11 @@ void Cell::describeClass(ClassBuilder<Cell>& b) {
         .method("continueTracking:at:inView:", &Cell::continueTracking)
         .method("stopTracking:at:inView:mouseIsUp:", &Cell::stopTracking)
         .method("trackMouse:inRect:ofView:untilMouseUp:", &Cell::trackMouse)
-        .property("type", &Cell::type, &Cell::setType)
-        .property("objectValue", &Cell::objectValue, &Cell::setObjectValue)
-        .property("stringValue", &Cell::stringValue, &Cell::setStringValue)
-        .property("intValue", &Cell::intValue, &Cell::setIntValue)
-        .property("floatValue", &Cell::floatValue, &Cell::setFloatValue)
-        .property("doubleValue", &Cell::doubleValue, &Cell::setDoubleValue)
-        .property("attributedStringValue", &Cell::attributedStringValue, &Cell::setAttributedStringValue)
-        .property("formatter", &Cell::formatter, &Cell::setFormatter)
-        .property("title", &Cell::title, &Cell::setTitle)
-        .property("state", &Cell::state, &Cell::setState)
-        .property("allowsMixedState", &Cell::allowsMixedState, &Cell::setAllowsMixedState)
-        .property("tag", &Cell::tag, &Cell::setTag)
-        .property("target", &Cell::target, &Cell::setTarget)
-        .property("action", &Cell::action, &Cell::setAction)
+        NS_PROPERTIES((type, setType), (objectValue, setObjectValue), (stringValue, setStringValue),
+                      (intValue, setIntValue), (floatValue, setFloatValue), (doubleValue, setDoubleValue),
+                      (attributedStringValue, setAttributedStringValue), (formatter, setFormatter),
+                      (title, setTitle), (state, setState), (allowsMixedState, setAllowsMixedState),
+                      (tag, setTag), (target, setTarget), (action, setAction))
         .property("enabled", &Cell::isEnabled, &Cell::setEnabled)
         .property("highlighted", &Cell::isHighlighted, &Cell::setHighlighted)
         .property("bezeled", &Cell::isBezeled, &Cell::setBezeled)
@@ -58,17 +49,11 @@ void Cell::describeClass(ClassBuilder<Cell>& b) {
         .property("editable", &Cell::isEditable, &Cell::setEditable)
         .property("selectable", &Cell::isSelectable, &Cell::setSelectable)
         .property("scrollable", &Cell::isScrollable, &Cell::setScrollable)
-        .property("wraps", &Cell::wraps, &Cell::setWraps)
-        .property("sendsActionOnEndEditing", &Cell::sendsActionOnEndEditing, &Cell::setSendsActionOnEndEditing)
-        .property("showsFirstResponder", &Cell::showsFirstResponder, &Cell::setShowsFirstResponder)
-        .property("controlSize", &Cell::controlSize, &Cell::setControlSize)
-        .property("font", &Cell::font, &Cell::setFont)
-        .property("alignment", &Cell::alignment, &Cell::setAlignment)
-        .property("lineBreakMode", &Cell::lineBreakMode, &Cell::setLineBreakMode)
-        .property("image", &Cell::image, &Cell::setImage)
-        .property("imagePosition", &Cell::imagePosition, &Cell::setImagePosition)
-        .property("representedObject", &Cell::representedObject, &Cell::setRepresentedObject)
-        .property("controlView", &Cell::controlView, &Cell::setControlView);
+        NS_PROPERTIES((wraps, setWraps), (sendsActionOnEndEditing, setSendsActionOnEndEditing),
+                      (showsFirstResponder, setShowsFirstResponder), (controlSize, setControlSize),
+                      (font, setFont), (alignment, setAlignment), (lineBreakMode, setLineBreakMode),
+                      (image, setImage), (imagePosition, setImagePosition),
+                      (representedObject, setRepresentedObject), (controlView, setControlView));
 }
 
 Cell::Cell() : type_(TextCellType), objectValue_(String::with("")) {}

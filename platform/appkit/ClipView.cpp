@@ -135,11 +135,9 @@ NS_DEFINE_CLASS_NAMED(ClipView, "NSClipView")
 void ClipView::describeClass(ClassBuilder<ClipView>& b) {
     NS_METHODS(b, documentRect, documentVisibleRect, scrollToPoint, constrainScrollPoint, viewFrameChanged,
                viewBoundsChanged)
-        .property("documentView", &ClipView::documentView, &ClipView::setDocumentView)
-        .property("backgroundColor", &ClipView::backgroundColor, &ClipView::setBackgroundColor)
-        .property("drawsBackground", &ClipView::drawsBackground, &ClipView::setDrawsBackground)
-        .property("documentCursor", &ClipView::documentCursor, &ClipView::setDocumentCursor)
-        .property("copiesOnScroll", &ClipView::copiesOnScroll, &ClipView::setCopiesOnScroll);
+        NS_PROPERTIES((documentView, setDocumentView), (backgroundColor, setBackgroundColor),
+                      (drawsBackground, setDrawsBackground), (documentCursor, setDocumentCursor),
+                      (copiesOnScroll, setCopiesOnScroll));
 }
 
 ClipView::ClipView(Rect frame) : View(frame), backgroundColor_(Color::controlBackgroundColor()) {}

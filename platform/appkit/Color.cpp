@@ -22,11 +22,8 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Color, "NSColor")
 
-const char* const NSCalibratedWhiteColorSpace = "NSCalibratedWhiteColorSpace";
-const char* const NSDeviceWhiteColorSpace = "NSDeviceWhiteColorSpace";
-const char* const NSDeviceCMYKColorSpace = "NSDeviceCMYKColorSpace";
-const char* const NSNamedColorSpace = "NSNamedColorSpace";
-const char* const NSPatternColorSpace = "NSPatternColorSpace";
+NS_DEFINE_STRINGS(NSCalibratedWhiteColorSpace, NSDeviceWhiteColorSpace, NSDeviceCMYKColorSpace,
+                  NSNamedColorSpace, NSPatternColorSpace);
 
 namespace {
 
@@ -135,67 +132,22 @@ void hsbToRGB(double h, double s, double v, double& r, double& g, double& b) {
 void Color::describeClass(ClassBuilder<Color>& b) {
     b.classMethod("colorWithCalibratedWhite:alpha:", &Color::colorWithCalibratedWhite)
         .classMethod("colorWithDeviceWhite:alpha:", &Color::colorWithDeviceWhite)
-        .classMethod("blackColor", &Color::blackColor)
-        .classMethod("whiteColor", &Color::whiteColor)
-        .classMethod("clearColor", &Color::clearColor)
-        .classMethod("grayColor", &Color::grayColor)
-        .classMethod("lightGrayColor", &Color::lightGrayColor)
-        .classMethod("darkGrayColor", &Color::darkGrayColor)
-        .classMethod("redColor", &Color::redColor)
-        .classMethod("greenColor", &Color::greenColor)
-        .classMethod("blueColor", &Color::blueColor)
-        .classMethod("yellowColor", &Color::yellowColor)
-        .classMethod("cyanColor", &Color::cyanColor)
-        .classMethod("magentaColor", &Color::magentaColor)
-        .classMethod("orangeColor", &Color::orangeColor)
-        .classMethod("purpleColor", &Color::purpleColor)
-        .classMethod("brownColor", &Color::brownColor)
-        .classMethod("controlColor", &Color::controlColor)
-        .classMethod("controlBackgroundColor", &Color::controlBackgroundColor)
-        .classMethod("controlTextColor", &Color::controlTextColor)
-        .classMethod("disabledControlTextColor", &Color::disabledControlTextColor)
-        .classMethod("controlShadowColor", &Color::controlShadowColor)
-        .classMethod("controlDarkShadowColor", &Color::controlDarkShadowColor)
-        .classMethod("controlHighlightColor", &Color::controlHighlightColor)
-        .classMethod("controlLightHighlightColor", &Color::controlLightHighlightColor)
-        .classMethod("selectedControlColor", &Color::selectedControlColor)
-        .classMethod("selectedControlTextColor", &Color::selectedControlTextColor)
-        .classMethod("windowBackgroundColor", &Color::windowBackgroundColor)
-        .classMethod("windowFrameColor", &Color::windowFrameColor)
-        .classMethod("gridColor", &Color::gridColor)
-        .classMethod("keyboardFocusIndicatorColor", &Color::keyboardFocusIndicatorColor)
-        .classMethod("textColor", &Color::textColor)
-        .classMethod("textBackgroundColor", &Color::textBackgroundColor)
-        .classMethod("selectedTextColor", &Color::selectedTextColor)
-        .classMethod("selectedTextBackgroundColor", &Color::selectedTextBackgroundColor)
-        .classMethod("highlightColor", &Color::highlightColor)
-        .classMethod("shadowColor", &Color::shadowColor)
-        .classMethod("headerColor", &Color::headerColor)
-        .classMethod("headerTextColor", &Color::headerTextColor)
-        .classMethod("alternateSelectedControlColor", &Color::alternateSelectedControlColor)
-        .classMethod("selectedMenuItemColor", &Color::selectedMenuItemColor)
-        .classMethod("colorForControlTint:", &Color::colorForControlTint)
-        .classMethod("currentControlTint", &Color::currentControlTint)
-        .classMethod("ignoresAlpha", &Color::ignoresAlpha)
-        .classMethod("setIgnoresAlpha:", &Color::setIgnoresAlpha)
-        .method("colorWithAlphaComponent:", &Color::colorWithAlphaComponent)
-        .method("colorUsingColorSpaceName:", &Color::colorUsingColorSpaceName)
+        NS_MEMBERS(blackColor, whiteColor, clearColor, grayColor, lightGrayColor, darkGrayColor, redColor,
+                   greenColor, blueColor, yellowColor, cyanColor, magentaColor, orangeColor, purpleColor,
+                   brownColor, controlColor, controlBackgroundColor, controlTextColor,
+                   disabledControlTextColor, controlShadowColor, controlDarkShadowColor,
+                   controlHighlightColor, controlLightHighlightColor, selectedControlColor,
+                   selectedControlTextColor, windowBackgroundColor, windowFrameColor, gridColor,
+                   keyboardFocusIndicatorColor, textColor, textBackgroundColor, selectedTextColor,
+                   selectedTextBackgroundColor, highlightColor, shadowColor, headerColor, headerTextColor,
+                   alternateSelectedControlColor, selectedMenuItemColor, colorForControlTint,
+                   currentControlTint, ignoresAlpha, setIgnoresAlpha)
+        NS_MEMBERS(colorWithAlphaComponent, colorUsingColorSpaceName)
         .method("blendedColorWithFraction:ofColor:", &Color::blendedColorWithFraction)
-        .method("set", &Color::set)
-        .method("setFill", &Color::setFill)
-        .method("setStroke", &Color::setStroke)
-        .method("drawSwatchInRect:", &Color::drawSwatchInRect)
-        .property("colorSpaceName", &Color::colorSpaceName)
-        .property("whiteComponent", &Color::whiteComponent)
-        .property("redComponent", &Color::redComponent)
-        .property("greenComponent", &Color::greenComponent)
-        .property("blueComponent", &Color::blueComponent)
-        .property("hueComponent", &Color::hueComponent)
-        .property("saturationComponent", &Color::saturationComponent)
-        .property("brightnessComponent", &Color::brightnessComponent)
-        .property("alphaComponent", &Color::alphaComponent)
-        .property("catalogNameComponent", &Color::catalogNameComponent)
-        .property("colorNameComponent", &Color::colorNameComponent);
+        NS_MEMBERS(set, setFill, setStroke, drawSwatchInRect)
+        NS_PROPERTIES((colorSpaceName), (whiteComponent), (redComponent), (greenComponent), (blueComponent),
+                      (hueComponent), (saturationComponent), (brightnessComponent), (alphaComponent),
+                      (catalogNameComponent), (colorNameComponent));
 }
 
 Ref<Color> Color::make(Space space, std::array<double, 5> components) {

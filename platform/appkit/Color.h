@@ -21,11 +21,8 @@ class ClassBuilder;
 class Image;
 struct RGBA;
 
-NS_EXPORT extern const char* const NSCalibratedWhiteColorSpace;
-NS_EXPORT extern const char* const NSDeviceWhiteColorSpace;
-NS_EXPORT extern const char* const NSDeviceCMYKColorSpace;
-NS_EXPORT extern const char* const NSNamedColorSpace;
-NS_EXPORT extern const char* const NSPatternColorSpace;
+NS_EXPORT_STRINGS(NSCalibratedWhiteColorSpace, NSDeviceWhiteColorSpace, NSDeviceCMYKColorSpace,
+                  NSNamedColorSpace, NSPatternColorSpace);
 // NSCalibratedRGBColorSpace and NSDeviceRGBColorSpace are BitmapImageRep.h's.
 
 enum ControlTint : int { DefaultControlTint = 0, BlueControlTint = 1, GraphiteControlTint = 6, ClearControlTint = 7 };

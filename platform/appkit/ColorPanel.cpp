@@ -31,13 +31,9 @@ NS_DEFINE_CLASS_NAMED(ColorPanel, "NSColorPanel")
 void ColorPanel::describeClass(ClassBuilder<ColorPanel>& b) {
     NS_METHODS(b, sharedColorPanel, sharedColorPanelExists, setColorWhileChoosing, sliderMoved, swatchClicked)
         .classMethod("dragColor:withEvent:fromView:", &ColorPanel::dragColor)
-        .property("color", &ColorPanel::color, &ColorPanel::setColor)
-        .property("showsAlpha", &ColorPanel::showsAlpha, &ColorPanel::setShowsAlpha)
-        .property("isContinuous", &ColorPanel::isContinuous, &ColorPanel::setContinuous)
-        .property("target", &ColorPanel::target, &ColorPanel::setTarget)
-        .property("action", &ColorPanel::action, &ColorPanel::setAction)
-        .method("setContinuous:", &ColorPanel::setContinuous)
-        .method("placeBesideWindow:", &ColorPanel::placeBesideWindow);
+        NS_PROPERTIES((color, setColor), (showsAlpha, setShowsAlpha), (isContinuous, setContinuous),
+                      (target, setTarget), (action, setAction))
+        NS_MEMBERS(setContinuous, placeBesideWindow);
 }
 
 namespace {

@@ -57,9 +57,7 @@ void ColorSampleView::drawRect(Rect) {
 }
 
 void ColorSwatchesView::describeClass(ClassBuilder<ColorSwatchesView>& b) {
-    b.property("clickedColor", &ColorSwatchesView::clickedColor)
-        .property("target", &ColorSwatchesView::target, &ColorSwatchesView::setTarget)
-        .property("action", &ColorSwatchesView::action, &ColorSwatchesView::setAction);
+    b NS_PROPERTIES((clickedColor), (target, setTarget), (action, setAction));
 }
 
 ColorSwatchesView::ColorSwatchesView() : ColorSwatchesView(Rect{}) {}

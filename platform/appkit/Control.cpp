@@ -19,9 +19,8 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Control, "NSControl")
 
-const char* const NSControlTextDidBeginEditingNotification = "NSControlTextDidBeginEditingNotification";
-const char* const NSControlTextDidChangeNotification = "NSControlTextDidChangeNotification";
-const char* const NSControlTextDidEndEditingNotification = "NSControlTextDidEndEditingNotification";
+NS_DEFINE_STRINGS(NSControlTextDidBeginEditingNotification, NSControlTextDidChangeNotification,
+                  NSControlTextDidEndEditingNotification);
 
 namespace {
 // Cell classes set per control class; classes live as long as the process.
@@ -56,21 +55,13 @@ void Control::describeClass(ClassBuilder<Control>& b) {
                textShouldBeginEditing, textShouldEndEditing, isEnabled, isContinuous)
         .method("sendAction:to:", &Control::sendActionTo)
         .method("textView:doCommandBySelector:", &Control::textViewDoCommandBySelector)
-        .property("cell", &Control::cell, &Control::setCell)
-        .property("target", &Control::target, &Control::setTarget)
-        .property("action", &Control::action, &Control::setAction)
-        .property("tag", &Control::tag, &Control::setTag)
-        .property("objectValue", &Control::objectValue, &Control::setObjectValue)
-        .property("stringValue", &Control::stringValue, &Control::setStringValue)
-        .property("intValue", &Control::intValue, &Control::setIntValue)
-        .property("floatValue", &Control::floatValue, &Control::setFloatValue)
-        .property("doubleValue", &Control::doubleValue, &Control::setDoubleValue)
+        NS_PROPERTIES((cell, setCell), (target, setTarget), (action, setAction), (tag, setTag),
+                      (objectValue, setObjectValue), (stringValue, setStringValue), (intValue, setIntValue),
+                      (floatValue, setFloatValue), (doubleValue, setDoubleValue))
         .property("enabled", &Control::isEnabled, &Control::setEnabled)
-        .property("font", &Control::font, &Control::setFont)
-        .property("alignment", &Control::alignment, &Control::setAlignment)
+        NS_PROPERTIES((font, setFont), (alignment, setAlignment))
         .property("continuous", &Control::isContinuous, &Control::setContinuous)
-        .property("ignoresMultiClick", &Control::ignoresMultiClick, &Control::setIgnoresMultiClick)
-        .property("delegate", &Control::delegate, &Control::setDelegate);
+        NS_PROPERTIES((ignoresMultiClick, setIgnoresMultiClick), (delegate, setDelegate));
 }
 
 Control::Control(Rect frame) : View(frame) {}

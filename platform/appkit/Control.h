@@ -11,9 +11,8 @@
 
 namespace ns {
 
-NS_EXPORT extern const char* const NSControlTextDidBeginEditingNotification;
-NS_EXPORT extern const char* const NSControlTextDidChangeNotification;
-NS_EXPORT extern const char* const NSControlTextDidEndEditingNotification;
+NS_EXPORT_STRINGS(NSControlTextDidBeginEditingNotification, NSControlTextDidChangeNotification,
+                  NSControlTextDidEndEditingNotification);
 
 class NS_EXPORT Control : public View {
     NS_OBJECT(Control, View)

@@ -31,22 +31,11 @@ void makeCurrent(Cursor* cursor) {
 } // namespace
 
 void Cursor::describeClass(ClassBuilder<Cursor>& b) {
-    b.classMethod("arrowCursor", &Cursor::arrowCursor)
-        .classMethod("IBeamCursor", &Cursor::IBeamCursor)
-        .classMethod("openHandCursor", &Cursor::openHandCursor)
-        .classMethod("closedHandCursor", &Cursor::closedHandCursor)
-        .classMethod("crosshairCursor", &Cursor::crosshairCursor)
-        .classMethod("pointingHandCursor", &Cursor::pointingHandCursor)
-        .classMethod("resizeLeftRightCursor", &Cursor::resizeLeftRightCursor)
-        .classMethod("currentCursor", &Cursor::currentCursor)
-        .classMethod("hide", &Cursor::hide)
-        .classMethod("unhide", &Cursor::unhide)
+    NS_METHODS(b, arrowCursor, IBeamCursor, openHandCursor, closedHandCursor, crosshairCursor,
+               pointingHandCursor, resizeLeftRightCursor, currentCursor, hide, unhide)
         .classMethod("pop", &Cursor::popCursor)
-        .method("set", &Cursor::set)
-        .method("push", &Cursor::push)
-        .method("pop", &Cursor::pop)
-        .property("hotSpot", &Cursor::hotSpot)
-        .property("image", &Cursor::image);
+        NS_MEMBERS(set, push, pop)
+        NS_PROPERTIES((hotSpot), (image));
 }
 
 Ref<Cursor> Cursor::cursorWithImage(Image* image, Point hotSpot) {

@@ -35,11 +35,8 @@ void Document::describeClass(ClassBuilder<Document>& b) {
         .method("windowControllers", &Document::windowControllersCopy)
         .method("updateChangeCount:", &Document::updateChangeCountInt)
         .method("canCloseDocumentWithDelegate:shouldCloseSelector:contextInfo:", &Document::canCloseDocumentWithDelegate)
-        .property("fileName", &Document::fileName, &Document::setFileName)
-        .property("fileType", &Document::fileType, &Document::setFileType)
-        .property("printInfo", &Document::printInfo, &Document::setPrintInfo)
-        .property("undoManager", &Document::undoManager, &Document::setUndoManager)
-        .property("hasUndoManager", &Document::hasUndoManager, &Document::setHasUndoManager);
+        NS_PROPERTIES((fileName, setFileName), (fileType, setFileType), (printInfo, setPrintInfo),
+                      (undoManager, setUndoManager), (hasUndoManager, setHasUndoManager));
 }
 
 Document::~Document() {

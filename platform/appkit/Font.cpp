@@ -20,32 +20,13 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(Font, "NSFont")
 
 void Font::describeClass(ClassBuilder<Font>& b) {
-    b.classMethod("systemFontOfSize:", &Font::systemFontOfSize)
-        .classMethod("boldSystemFontOfSize:", &Font::boldSystemFontOfSize)
-        .classMethod("userFontOfSize:", &Font::userFontOfSize)
-        .classMethod("userFixedPitchFontOfSize:", &Font::userFixedPitchFontOfSize)
-        .classMethod("toolTipsFontOfSize:", &Font::toolTipsFontOfSize)
-        .classMethod("menuFontOfSize:", &Font::menuFontOfSize)
-        .classMethod("labelFontOfSize:", &Font::labelFontOfSize)
-        .classMethod("systemFontSize", &Font::systemFontSize)
-        .classMethod("smallSystemFontSize", &Font::smallSystemFontSize)
-        .classMethod("labelFontSize", &Font::labelFontSize)
-        .classMethod("systemFontSizeForControlSize:", &Font::systemFontSizeForControlSize)
+    NS_METHODS(b, systemFontOfSize, boldSystemFontOfSize, userFontOfSize, userFixedPitchFontOfSize,
+               toolTipsFontOfSize, menuFontOfSize, labelFontOfSize, systemFontSize, smallSystemFontSize,
+               labelFontSize, systemFontSizeForControlSize)
         .classMethod("fontWithName:size:", &Font::fontWithNameSize)
-        .property("fontName", &Font::fontName)
-        .property("familyName", &Font::familyName)
-        .property("displayName", &Font::displayName)
-        .property("pointSize", &Font::pointSize)
-        .property("ascender", &Font::ascender)
-        .property("descender", &Font::descender)
-        .property("leading", &Font::leading)
-        .property("capHeight", &Font::capHeight)
-        .property("xHeight", &Font::xHeight)
-        .property("isFixedPitch", &Font::isFixedPitch)
-        .method("defaultLineHeightForFont", &Font::defaultLineHeightForFont)
-        .method("boundingRectForFont", &Font::boundingRectForFont)
-        .method("widthOfString:", &Font::widthOfString)
-        .method("set", &Font::set);
+        NS_PROPERTIES((fontName), (familyName), (displayName), (pointSize), (ascender), (descender),
+                      (leading), (capHeight), (xHeight), (isFixedPitch))
+        NS_MEMBERS(defaultLineHeightForFont, boundingRectForFont, widthOfString, set);
 }
 
 struct Font::Metrics {

@@ -19,32 +19,20 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(FontManager, "NSFontManager")
 
 void FontManager::describeClass(ClassBuilder<FontManager>& b) {
-    b.classMethod("sharedFontManager", &FontManager::sharedFontManager)
-        .classMethod("setFontManagerFactory:", &FontManager::setFontManagerFactory)
-        .classMethod("setFontPanelFactory:", &FontManager::setFontPanelFactory)
-        .method("fontPanel:", &FontManager::fontPanel)
-        .method("orderFrontFontPanel:", &FontManager::orderFrontFontPanel)
-        .method("modifyFontViaPanel:", &FontManager::modifyFontViaPanel)
-        .method("addFontTrait:", &FontManager::addFontTrait)
-        .method("removeFontTrait:", &FontManager::removeFontTrait)
-        .method("modifyFont:", &FontManager::modifyFont)
-        .method("convertFont:", &FontManager::convertFont)
+    NS_METHODS(b, sharedFontManager, setFontManagerFactory, setFontPanelFactory)
+        NS_MEMBERS(fontPanel, orderFrontFontPanel, modifyFontViaPanel, addFontTrait, removeFontTrait,
+                   modifyFont, convertFont)
         .method("convertFont:toFamily:", &FontManager::convertFontToFamily)
         .method("convertFont:toSize:", &FontManager::convertFontToSize)
         .method("convertFont:toHaveTrait:", &FontManager::convertFontToHaveTrait)
         .method("convertFont:toNotHaveTrait:", &FontManager::convertFontToNotHaveTrait)
-        .method("traitsOfFont:", &FontManager::traitsOfFont)
-        .method("weightOfFont:", &FontManager::weightOfFont)
+        NS_MEMBERS(traitsOfFont, weightOfFont)
         .method("setSelectedFont:isMultiple:", &FontManager::setSelectedFont)
         .method("setSelectedAttributes:isMultiple:", &FontManager::setSelectedAttributes)
         .method("sendAction", &FontManager::sendAction)
-        .property("selectedFont", &FontManager::selectedFont)
-        .property("isMultiple", &FontManager::isMultiple)
-        .property("selectedAttributes", &FontManager::selectedAttributes)
-        .property("currentFontAction", &FontManager::currentFontAction)
+        NS_PROPERTIES((selectedFont), (isMultiple), (selectedAttributes), (currentFontAction))
         .property("enabled", &FontManager::isEnabled, &FontManager::setEnabled)
-        .method("setEnabled:", &FontManager::setEnabled)
-        .method("isEnabled", &FontManager::isEnabled);
+        NS_MEMBERS(setEnabled, isEnabled);
 }
 
 namespace {

@@ -21,9 +21,7 @@ void FontPanel::describeClass(ClassBuilder<FontPanel>& b) {
                faceClicked, sizeClicked, sizeTyped)
         .method("setPanelFont:isMultiple:", &FontPanel::setPanelFont)
         .method("chooseFaceWithWeight:italic:", &FontPanel::chooseFace)
-        .property("panelFont", &FontPanel::panelFont)
-        .property("isMultiple", &FontPanel::isMultiple)
-        .property("accessoryView", &FontPanel::accessoryView, &FontPanel::setAccessoryView)
+        NS_PROPERTIES((panelFont), (isMultiple), (accessoryView, setAccessoryView))
         .property("enabled", &FontPanel::isEnabled, &FontPanel::setEnabled)
         .method("isEnabled", &FontPanel::isEnabled);
 }

@@ -149,12 +149,8 @@ void GraphicsContext::describeClass(ClassBuilder<GraphicsContext>& b) {
         .method("saveGraphicsState", &GraphicsContext::saveState)
         .method("restoreGraphicsState", &GraphicsContext::restoreState)
         .method("flushGraphics", &GraphicsContext::flushGraphics)
-        .property("isDrawingToScreen", &GraphicsContext::isDrawingToScreen)
-        .property("isFlipped", &GraphicsContext::isFlipped)
-        .property("compositingOperation", &GraphicsContext::compositingOperation,
-                  &GraphicsContext::setCompositingOperation)
-        .property("imageInterpolation", &GraphicsContext::imageInterpolation, &GraphicsContext::setImageInterpolation)
-        .property("shouldAntialias", &GraphicsContext::shouldAntialias, &GraphicsContext::setShouldAntialias);
+        NS_PROPERTIES((isDrawingToScreen), (isFlipped), (compositingOperation, setCompositingOperation),
+                      (imageInterpolation, setImageInterpolation), (shouldAntialias, setShouldAntialias));
 }
 
 Ref<GraphicsContext> GraphicsContext::contextWithPixelSize(int pixelsWide, int pixelsHigh, bool flipped) {

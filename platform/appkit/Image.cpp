@@ -23,20 +23,13 @@ std::map<std::string, Ref<Image>>& namedImages() {
 
 void Image::describeClass(ClassBuilder<Image>& b) {
     b.classMethod("imageNamed:", &Image::imageNamed)
-        .method("setName:", &Image::setName)
-        .method("lockFocus", &Image::lockFocus)
-        .method("unlockFocus", &Image::unlockFocus)
+        NS_MEMBERS(setName, lockFocus, unlockFocus)
         .method("compositeToPoint:operation:", &Image::compositeToPoint)
         .method("dissolveToPoint:fraction:", &Image::dissolveToPoint)
         .method("TIFFRepresentation", &Image::TIFFRepresentation)
-        .property("name", &Image::name)
-        .property("size", &Image::size, &Image::setSize)
-        .property("isValid", &Image::isValid)
-        .property("isFlipped", &Image::isFlipped, &Image::setFlipped)
-        .property("scalesWhenResized", &Image::scalesWhenResized, &Image::setScalesWhenResized)
-        .property("cacheMode", &Image::cacheMode, &Image::setCacheMode)
-        .property("isDataRetained", &Image::isDataRetained, &Image::setDataRetained)
-        .property("isCachedSeparately", &Image::isCachedSeparately, &Image::setCachedSeparately);
+        NS_PROPERTIES((name), (size, setSize), (isValid), (isFlipped, setFlipped),
+                      (scalesWhenResized, setScalesWhenResized), (cacheMode, setCacheMode),
+                      (isDataRetained, setDataRetained), (isCachedSeparately, setCachedSeparately));
 }
 
 Ref<Image> Image::initWithContentsOfFile(const std::string& path) {

@@ -11,9 +11,8 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(ImageCell, "NSImageCell")
 
 void ImageCell::describeClass(ClassBuilder<ImageCell>& b) {
-    b.property("imageFrameStyle", &ImageCell::imageFrameStyle, &ImageCell::setImageFrameStyle)
-        .property("imageAlignment", &ImageCell::imageAlignment, &ImageCell::setImageAlignment)
-        .property("imageScaling", &ImageCell::imageScaling, &ImageCell::setImageScaling);
+    b NS_PROPERTIES((imageFrameStyle, setImageFrameStyle), (imageAlignment, setImageAlignment),
+                    (imageScaling, setImageScaling));
 }
 
 void ImageCell::setImage(Image* image) {

@@ -13,10 +13,8 @@ NS_DEFINE_CLASS_NAMED(ImageView, "NSImageView")
 
 void ImageView::describeClass(ClassBuilder<ImageView>& b) {
     NS_METHODS(b, draggingEntered, draggingUpdated, performDragOperation)
-        .property("image", &ImageView::image, &ImageView::setImage)
-        .property("imageScaling", &ImageView::imageScaling, &ImageView::setImageScaling)
-        .property("imageAlignment", &ImageView::imageAlignment, &ImageView::setImageAlignment)
-        .property("imageFrameStyle", &ImageView::imageFrameStyle, &ImageView::setImageFrameStyle)
+        NS_PROPERTIES((image, setImage), (imageScaling, setImageScaling), (imageAlignment, setImageAlignment),
+                      (imageFrameStyle, setImageFrameStyle))
         .property("editable", &ImageView::isEditable, &ImageView::setEditable);
 }
 

@@ -27,15 +27,11 @@ NS_DEFINE_CLASS_NAMED(LayoutManager, "NSLayoutManager")
 void LayoutManager::describeClass(ClassBuilder<LayoutManager>& b) {
     NS_METHODS(b, addTextContainer, textContainerChangedGeometry, invalidateLayout, numberOfGlyphs,
                replaceTextStorage)
-        .property("textStorage", &LayoutManager::textStorage, &LayoutManager::setTextStorage)
-        .property("showsInvisibleCharacters", &LayoutManager::showsInvisibleCharacters,
-                  &LayoutManager::setShowsInvisibleCharacters)
-        .property("showsControlCharacters", &LayoutManager::showsControlCharacters,
-                  &LayoutManager::setShowsControlCharacters)
+        NS_PROPERTIES((textStorage, setTextStorage), (showsInvisibleCharacters, setShowsInvisibleCharacters),
+                      (showsControlCharacters, setShowsControlCharacters))
         .method("removeTextContainerAtIndex:", &LayoutManager::removeTextContainerAtIndex)
         .method("boundingRectForGlyphRange:inTextContainer:", &LayoutManager::boundingRectForGlyphRange)
-        .method("usedRectForTextContainer:", &LayoutManager::usedRectForTextContainer)
-        .method("glyphRangeForTextContainer:", &LayoutManager::glyphRangeForTextContainer)
+        NS_MEMBERS(usedRectForTextContainer, glyphRangeForTextContainer)
         .method("drawBackgroundForGlyphRange:atPoint:", &LayoutManager::drawBackgroundForGlyphRange)
         .method("drawGlyphsForGlyphRange:atPoint:", &LayoutManager::drawGlyphsForGlyphRange)
         .method("setTemporaryAttributes:forCharacterRange:", &LayoutManager::setTemporaryAttributes)

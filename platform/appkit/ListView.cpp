@@ -22,9 +22,7 @@ NS_DEFINE_CLASS_NAMED(ListView, "QVListView")
 
 void ListView::describeClass(ClassBuilder<ListView>& b) {
     NS_METHODS(b, selectedRow, selectRow, selectedTitle, numberOfRows, tile)
-        .property("target", &ListView::target, &ListView::setTarget)
-        .property("action", &ListView::action, &ListView::setAction)
-        .property("doubleAction", &ListView::doubleAction, &ListView::setDoubleAction);
+        NS_PROPERTIES((target, setTarget), (action, setAction), (doubleAction, setDoubleAction));
 }
 
 namespace {

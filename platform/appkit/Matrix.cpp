@@ -29,16 +29,11 @@ void Matrix::describeClass(ClassBuilder<Matrix>& b) {
         .method("setToolTip:forCell:", &Matrix::setToolTipForCell)
         .method("makeCellAtRow:column:", &Matrix::makeCellAtRow)
         .method("view:stringForToolTip:point:userData:", &Matrix::stringForToolTip)
-        .property("prototype", &Matrix::prototype, &Matrix::setPrototype)
-        .property("cellClass", &Matrix::cellClass, &Matrix::setCellClass)
-        .property("mode", &Matrix::mode, &Matrix::setMode)
-        .property("allowsEmptySelection", &Matrix::allowsEmptySelection, &Matrix::setAllowsEmptySelection)
-        .property("cellSize", &Matrix::cellSize, &Matrix::setCellSize)
-        .property("intercellSpacing", &Matrix::intercellSpacing, &Matrix::setIntercellSpacing)
-        .property("doubleAction", &Matrix::doubleAction, &Matrix::setDoubleAction)
-        .property("drawsBackground", &Matrix::drawsBackground, &Matrix::setDrawsBackground)
-        .property("backgroundColor", &Matrix::backgroundColor, &Matrix::setBackgroundColor)
-        .property("drawsCellBackground", &Matrix::drawsCellBackground, &Matrix::setDrawsCellBackground);
+        NS_PROPERTIES((prototype, setPrototype), (cellClass, setCellClass), (mode, setMode),
+                      (allowsEmptySelection, setAllowsEmptySelection), (cellSize, setCellSize),
+                      (intercellSpacing, setIntercellSpacing), (doubleAction, setDoubleAction),
+                      (drawsBackground, setDrawsBackground), (backgroundColor, setBackgroundColor),
+                      (drawsCellBackground, setDrawsCellBackground));
 }
 
 Matrix::Matrix(Rect frame) : Control(frame), cellClass_(ActionCell::classObject()) {}

@@ -14,9 +14,8 @@
 
 namespace ns {
 
-const char* const NSMenuDidAddItemNotification = "NSMenuDidAddItemNotification";
-const char* const NSMenuDidRemoveItemNotification = "NSMenuDidRemoveItemNotification";
-const char* const NSMenuDidChangeItemNotification = "NSMenuDidChangeItemNotification";
+NS_DEFINE_STRINGS(NSMenuDidAddItemNotification, NSMenuDidRemoveItemNotification,
+                  NSMenuDidChangeItemNotification);
 const char* const NSMenuItemIndexKey = "NSMenuItemIndex";
 
 NS_DEFINE_CLASS_NAMED(Menu, "NSMenu")
@@ -32,11 +31,8 @@ void Menu::describeClass(ClassBuilder<Menu>& b) {
         .method("insertItemWithTitle:action:keyEquivalent:atIndex:", &Menu::insertItemWithTitle)
         .method("setSubmenu:forItem:", &Menu::setSubmenuForItem)
         .classMethod("popUpContextMenu:withEvent:forView:", &Menu::popUpContextMenu)
-        .property("title", &Menu::title, &Menu::setTitle)
-        .property("autoenablesItems", &Menu::autoenablesItems, &Menu::setAutoenablesItems)
-        .property("menuChangedMessagesEnabled", &Menu::menuChangedMessagesEnabled,
-                  &Menu::setMenuChangedMessagesEnabled)
-        .property("delegate", &Menu::delegate, &Menu::setDelegate);
+        NS_PROPERTIES((title, setTitle), (autoenablesItems, setAutoenablesItems),
+                      (menuChangedMessagesEnabled, setMenuChangedMessagesEnabled), (delegate, setDelegate));
 }
 
 MenuItem* Menu::itemAtIndex(long index) const {

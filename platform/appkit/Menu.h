@@ -16,9 +16,8 @@ namespace ns {
 class Event;
 class View;
 
-NS_EXPORT extern const char* const NSMenuDidAddItemNotification;
-NS_EXPORT extern const char* const NSMenuDidRemoveItemNotification;
-NS_EXPORT extern const char* const NSMenuDidChangeItemNotification;
+NS_EXPORT_STRINGS(NSMenuDidAddItemNotification, NSMenuDidRemoveItemNotification,
+                  NSMenuDidChangeItemNotification);
 // The user-info key of the item's index in those notifications.
 NS_EXPORT extern const char* const NSMenuItemIndexKey;
 

@@ -14,25 +14,16 @@ NS_DEFINE_CLASS_NAMED(MenuItem, "NSMenuItem")
 
 void MenuItem::describeClass(ClassBuilder<MenuItem>& b) {
     NS_METHODS(b, separatorItem, isSeparatorItem, hasSubmenu, menu, mnemonic, mnemonicLocation, setTitleWithMnemonic)
-        .property("title", &MenuItem::title, &MenuItem::setTitle)
-        .property("action", &MenuItem::action, &MenuItem::setAction)
-        .property("target", &MenuItem::target, &MenuItem::setTarget)
-        .property("tag", &MenuItem::tag, &MenuItem::setTag)
-        .property("state", &MenuItem::state, &MenuItem::setState)
-        .property("representedObject", &MenuItem::representedObject, &MenuItem::setRepresentedObject)
+        NS_PROPERTIES((title, setTitle), (action, setAction), (target, setTarget), (tag, setTag),
+                      (state, setState), (representedObject, setRepresentedObject))
         .property("enabled", &MenuItem::isEnabled, &MenuItem::setEnabled)
         .property("hidden", &MenuItem::isHidden, &MenuItem::setHidden)
-        .property("keyEquivalent", &MenuItem::keyEquivalent, &MenuItem::setKeyEquivalent)
-        .property("keyEquivalentModifierMask", &MenuItem::keyEquivalentModifierMask,
-                  &MenuItem::setKeyEquivalentModifierMask)
+        NS_PROPERTIES((keyEquivalent, setKeyEquivalent),
+                      (keyEquivalentModifierMask, setKeyEquivalentModifierMask))
         .property("alternate", &MenuItem::isAlternate, &MenuItem::setAlternate)
-        .property("image", &MenuItem::image, &MenuItem::setImage)
-        .property("toolTip", &MenuItem::toolTip, &MenuItem::setToolTip)
-        .property("indentationLevel", &MenuItem::indentationLevel, &MenuItem::setIndentationLevel)
-        .property("submenu", &MenuItem::submenu, &MenuItem::setSubmenu)
-        .method("isEnabled", &MenuItem::isEnabled)
-        .method("isHidden", &MenuItem::isHidden)
-        .method("isAlternate", &MenuItem::isAlternate);
+        NS_PROPERTIES((image, setImage), (toolTip, setToolTip), (indentationLevel, setIndentationLevel),
+                      (submenu, setSubmenu))
+        NS_MEMBERS(isEnabled, isHidden, isAlternate);
 }
 
 MenuItem::MenuItem(std::string title, SEL action, std::string keyEquivalent)

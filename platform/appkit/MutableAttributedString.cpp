@@ -11,11 +11,8 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(MutableAttributedString, "NSMutableAttributedString")
 
 void MutableAttributedString::describeClass(ClassBuilder<MutableAttributedString>& b) {
-    b.method("appendAttributedString:", &MutableAttributedString::appendAttributedString)
-        .method("setAttributedString:", &MutableAttributedString::setAttributedString)
-        .method("deleteCharactersInRange:", &MutableAttributedString::deleteCharactersInRange)
-        .method("beginEditing", &MutableAttributedString::beginEditing)
-        .method("endEditing", &MutableAttributedString::endEditing);
+    b NS_MEMBERS(appendAttributedString, setAttributedString, deleteCharactersInRange, beginEditing,
+                 endEditing);
 }
 
 Ref<MutableAttributedString> MutableAttributedString::with(std::string_view text, const Dictionary* attributes) {

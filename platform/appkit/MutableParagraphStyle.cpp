@@ -10,16 +10,11 @@ NS_DEFINE_CLASS_NAMED(MutableParagraphStyle, "NSMutableParagraphStyle")
 
 void MutableParagraphStyle::describeClass(ClassBuilder<MutableParagraphStyle>& b) {
     b.method("setParagraphStyle:", &MutableParagraphStyle::setParagraphStyle)
-        .property("alignment", &MutableParagraphStyle::alignment, &MutableParagraphStyle::setAlignment)
-        .property("lineBreakMode", &MutableParagraphStyle::lineBreakMode, &MutableParagraphStyle::setLineBreakMode)
-        .property("baseWritingDirection", &MutableParagraphStyle::baseWritingDirection,
-                  &MutableParagraphStyle::setBaseWritingDirection)
-        .property("firstLineHeadIndent", &MutableParagraphStyle::firstLineHeadIndent,
-                  &MutableParagraphStyle::setFirstLineHeadIndent)
-        .property("headIndent", &MutableParagraphStyle::headIndent, &MutableParagraphStyle::setHeadIndent)
-        .property("tailIndent", &MutableParagraphStyle::tailIndent, &MutableParagraphStyle::setTailIndent)
-        .method("addTabStop:", &MutableParagraphStyle::addTabStop)
-        .method("removeTabStop:", &MutableParagraphStyle::removeTabStop);
+        NS_PROPERTIES((alignment, setAlignment), (lineBreakMode, setLineBreakMode),
+                      (baseWritingDirection, setBaseWritingDirection),
+                      (firstLineHeadIndent, setFirstLineHeadIndent), (headIndent, setHeadIndent),
+                      (tailIndent, setTailIndent))
+        NS_MEMBERS(addTabStop, removeTabStop);
 }
 
 void MutableParagraphStyle::setParagraphStyle(const ParagraphStyle* style) {

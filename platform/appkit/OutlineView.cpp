@@ -47,10 +47,7 @@ void OutlineView::describeClass(ClassBuilder<OutlineView>& b) {
         .method("reloadItem:reloadChildren:", &OutlineView::reloadItem)
         .method("setOutlineTableColumn:", &OutlineView::setOutlineTableColumn)
         .method("setDropItem:dropChildIndex:", &OutlineView::setDropItem)
-        .method("draggingEntered:", &OutlineView::draggingEntered)
-        .method("draggingUpdated:", &OutlineView::draggingUpdated)
-        .method("draggingExited:", &OutlineView::draggingExited)
-        .method("performDragOperation:", &OutlineView::performDragOperation)
+        NS_MEMBERS(draggingEntered, draggingUpdated, draggingExited, performDragOperation)
         .property("indentationPerLevel", &OutlineView::indentationPerLevel, &OutlineView::setIndentationPerLevel);
 }
 

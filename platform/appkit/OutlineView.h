@@ -21,9 +21,8 @@ namespace ns {
 
 class DraggingInfo;
 
-extern NS_EXPORT const char* const OutlineViewSelectionDidChangeNotification;
-extern NS_EXPORT const char* const OutlineViewItemDidExpandNotification;
-extern NS_EXPORT const char* const OutlineViewItemDidCollapseNotification;
+NS_EXPORT_STRINGS(OutlineViewSelectionDidChangeNotification, OutlineViewItemDidExpandNotification,
+                  OutlineViewItemDidCollapseNotification);
 
 inline constexpr int OutlineViewDropOnItemIndex = -1;
 

@@ -15,8 +15,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(Panel, "NSPanel")
 
 void Panel::describeClass(ClassBuilder<Panel>& b) {
-    b.property("isFloatingPanel", &Panel::isFloatingPanel, &Panel::setFloatingPanel)
-        .property("becomesKeyOnlyIfNeeded", &Panel::becomesKeyOnlyIfNeeded, &Panel::setBecomesKeyOnlyIfNeeded);
+    b NS_PROPERTIES((isFloatingPanel, setFloatingPanel), (becomesKeyOnlyIfNeeded, setBecomesKeyOnlyIfNeeded));
     b.method("setFloatingPanel:", &Panel::setFloatingPanel);
 }
 

@@ -13,20 +13,10 @@ NS_DEFINE_CLASS_NAMED(ParagraphStyle, "NSParagraphStyle")
 
 void ParagraphStyle::describeClass(ClassBuilder<ParagraphStyle>& b) {
     b.classMethod("defaultParagraphStyle", &ParagraphStyle::defaultParagraphStyle)
-        .property("alignment", &ParagraphStyle::alignment)
-        .property("lineBreakMode", &ParagraphStyle::lineBreakMode)
-        .property("baseWritingDirection", &ParagraphStyle::baseWritingDirection)
-        .property("tabStops", &ParagraphStyle::tabStops)
-        .property("defaultTabInterval", &ParagraphStyle::defaultTabInterval)
-        .property("firstLineHeadIndent", &ParagraphStyle::firstLineHeadIndent)
-        .property("headIndent", &ParagraphStyle::headIndent)
-        .property("tailIndent", &ParagraphStyle::tailIndent)
-        .property("lineSpacing", &ParagraphStyle::lineSpacing)
-        .property("paragraphSpacing", &ParagraphStyle::paragraphSpacing)
-        .property("paragraphSpacingBefore", &ParagraphStyle::paragraphSpacingBefore)
-        .property("minimumLineHeight", &ParagraphStyle::minimumLineHeight)
-        .property("maximumLineHeight", &ParagraphStyle::maximumLineHeight)
-        .property("lineHeightMultiple", &ParagraphStyle::lineHeightMultiple);
+        NS_PROPERTIES((alignment), (lineBreakMode), (baseWritingDirection), (tabStops), (defaultTabInterval),
+                      (firstLineHeadIndent), (headIndent), (tailIndent), (lineSpacing), (paragraphSpacing),
+                      (paragraphSpacingBefore), (minimumLineHeight), (maximumLineHeight),
+                      (lineHeightMultiple));
 }
 
 std::vector<Ref<TextTab>> ParagraphStyle::defaultTabStops() {

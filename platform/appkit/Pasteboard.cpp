@@ -34,12 +34,8 @@ bool contains(const std::vector<std::string>& types, const std::string& type) {
 } // namespace
 
 void Pasteboard::describeClass(ClassBuilder<Pasteboard>& b) {
-    b.classMethod("generalPasteboard", &Pasteboard::generalPasteboard)
-        .classMethod("pasteboardWithName:", &Pasteboard::pasteboardWithName)
-        .classMethod("pasteboardWithUniqueName", &Pasteboard::pasteboardWithUniqueName)
-        .method("name", &Pasteboard::name)
-        .method("changeCount", &Pasteboard::changeCount)
-        .method("types", &Pasteboard::types)
+    NS_METHODS(b, generalPasteboard, pasteboardWithName, pasteboardWithUniqueName)
+        NS_MEMBERS(name, changeCount, types)
         .method("declareTypes:owner:", &Pasteboard::declareTypes)
         .method("addTypes:owner:", &Pasteboard::addTypes)
         .method(
@@ -57,8 +53,7 @@ void Pasteboard::describeClass(ClassBuilder<Pasteboard>& b) {
             })
         .method("stringForType:", &Pasteboard::stringForType)
         .method("setPropertyList:forType:", &Pasteboard::setPropertyList)
-        .method("propertyListForType:", &Pasteboard::propertyListForType)
-        .method("releaseGlobally", &Pasteboard::releaseGlobally);
+        NS_MEMBERS(propertyListForType, releaseGlobally);
 }
 
 Pasteboard* Pasteboard::generalPasteboard() {

@@ -2,23 +2,10 @@
 
 namespace ns {
 
-const char* const NSGeneralPboard = "NSGeneralPboard";
-const char* const NSDragPboard = "NSDragPboard";
-const char* const NSFindPboard = "NSFindPboard";
-const char* const NSFontPboard = "NSFontPboard";
-const char* const NSRulerPboard = "NSRulerPboard";
+NS_DEFINE_STRINGS(NSGeneralPboard, NSDragPboard, NSFindPboard, NSFontPboard, NSRulerPboard);
 
-const char* const NSStringPboardType = "NSStringPboardType";
-const char* const NSRTFPboardType = "NSRTFPboardType";
-const char* const NSRTFDPboardType = "NSRTFDPboardType";
-const char* const NSTIFFPboardType = "NSTIFFPboardType";
-const char* const NSPDFPboardType = "NSPDFPboardType";
-const char* const NSPICTPboardType = "NSPICTPboardType";
-const char* const NSColorPboardType = "NSColorPboardType";
-const char* const NSFilenamesPboardType = "NSFilenamesPboardType";
-const char* const NSURLPboardType = "NSURLPboardType";
-const char* const NSFontPboardType = "NSFontPboardType";
-const char* const NSRulerPboardType = "NSRulerPboardType";
-const char* const NSTabularTextPboardType = "NSTabularTextPboardType";
+NS_DEFINE_STRINGS(NSStringPboardType, NSRTFPboardType, NSRTFDPboardType, NSTIFFPboardType, NSPDFPboardType,
+                  NSPICTPboardType, NSColorPboardType, NSFilenamesPboardType, NSURLPboardType,
+                  NSFontPboardType, NSRulerPboardType, NSTabularTextPboardType);
 
 } // namespace ns

@@ -9,24 +9,11 @@
 namespace ns {
 
 // Pasteboards.
-NS_EXPORT extern const char* const NSGeneralPboard;
-NS_EXPORT extern const char* const NSDragPboard;
-NS_EXPORT extern const char* const NSFindPboard;
-NS_EXPORT extern const char* const NSFontPboard;
-NS_EXPORT extern const char* const NSRulerPboard;
+NS_EXPORT_STRINGS(NSGeneralPboard, NSDragPboard, NSFindPboard, NSFontPboard, NSRulerPboard);
 
 // Types.
-NS_EXPORT extern const char* const NSStringPboardType;
-NS_EXPORT extern const char* const NSRTFPboardType;
-NS_EXPORT extern const char* const NSRTFDPboardType;
-NS_EXPORT extern const char* const NSTIFFPboardType;
-NS_EXPORT extern const char* const NSPDFPboardType;
-NS_EXPORT extern const char* const NSPICTPboardType;
-NS_EXPORT extern const char* const NSColorPboardType;
-NS_EXPORT extern const char* const NSFilenamesPboardType;
-NS_EXPORT extern const char* const NSURLPboardType;
-NS_EXPORT extern const char* const NSFontPboardType;
-NS_EXPORT extern const char* const NSRulerPboardType;
-NS_EXPORT extern const char* const NSTabularTextPboardType;
+NS_EXPORT_STRINGS(NSStringPboardType, NSRTFPboardType, NSRTFDPboardType, NSTIFFPboardType, NSPDFPboardType,
+                  NSPICTPboardType, NSColorPboardType, NSFilenamesPboardType, NSURLPboardType,
+                  NSFontPboardType, NSRulerPboardType, NSTabularTextPboardType);
 
 } // namespace ns

@@ -14,9 +14,7 @@ void PopUpButton::describeClass(ClassBuilder<PopUpButton>& b) {
                synchronizeTitleAndSelectedItem)
         .classMethod("popUpButtonWithFrame:pullsDown:", &PopUpButton::withFrame)
         .method("insertItemWithTitle:atIndex:", &PopUpButton::insertItemWithTitle)
-        .property("menu", &PopUpButton::menu, &PopUpButton::setMenu)
-        .property("pullsDown", &PopUpButton::pullsDown, &PopUpButton::setPullsDown)
-        .property("autoenablesItems", &PopUpButton::autoenablesItems, &PopUpButton::setAutoenablesItems);
+        NS_PROPERTIES((menu, setMenu), (pullsDown, setPullsDown), (autoenablesItems, setAutoenablesItems));
 }
 
 Ref<PopUpButton> PopUpButton::withFrame(Rect frame, bool pullsDown) {

@@ -13,8 +13,7 @@
 
 namespace ns {
 
-const char* const NSPopUpButtonCellWillPopUpNotification = "NSPopUpButtonCellWillPopUpNotification";
-const char* const NSPopUpButtonWillPopUpNotification = "NSPopUpButtonWillPopUpNotification";
+NS_DEFINE_STRINGS(NSPopUpButtonCellWillPopUpNotification, NSPopUpButtonWillPopUpNotification);
 
 NS_DEFINE_CLASS_NAMED(PopUpButtonCell, "NSPopUpButtonCell")
 
@@ -37,13 +36,9 @@ void PopUpButtonCell::describeClass(ClassBuilder<PopUpButtonCell>& b) {
                titleOfSelectedItem, synchronizeTitleAndSelectedItem)
         .method("insertItemWithTitle:atIndex:", &PopUpButtonCell::insertItemWithTitle)
         .method("_popUpItemAction:", &PopUpButtonCell::popUpItemAction)
-        .property("menu", &PopUpButtonCell::menu, &PopUpButtonCell::setMenu)
-        .property("pullsDown", &PopUpButtonCell::pullsDown, &PopUpButtonCell::setPullsDown)
-        .property("autoenablesItems", &PopUpButtonCell::autoenablesItems, &PopUpButtonCell::setAutoenablesItems)
-        .property("altersStateOfSelectedItem", &PopUpButtonCell::altersStateOfSelectedItem,
-                  &PopUpButtonCell::setAltersStateOfSelectedItem)
-        .property("usesItemFromMenu", &PopUpButtonCell::usesItemFromMenu, &PopUpButtonCell::setUsesItemFromMenu)
-        .property("arrowPosition", &PopUpButtonCell::arrowPosition, &PopUpButtonCell::setArrowPosition);
+        NS_PROPERTIES((menu, setMenu), (pullsDown, setPullsDown), (autoenablesItems, setAutoenablesItems),
+                      (altersStateOfSelectedItem, setAltersStateOfSelectedItem),
+                      (usesItemFromMenu, setUsesItemFromMenu), (arrowPosition, setArrowPosition));
 }
 
 void PopUpButtonCell::setMenuTracker(MenuTracker tracker) { menuTracker() = std::move(tracker); }

@@ -12,8 +12,7 @@
 
 namespace ns {
 
-NS_EXPORT extern const char* const NSPopUpButtonCellWillPopUpNotification;
-NS_EXPORT extern const char* const NSPopUpButtonWillPopUpNotification;
+NS_EXPORT_STRINGS(NSPopUpButtonCellWillPopUpNotification, NSPopUpButtonWillPopUpNotification);
 
 enum PopUpArrowPosition : int { PopUpNoArrow = 0, PopUpArrowAtCenter = 1, PopUpArrowAtBottom = 2 };
 

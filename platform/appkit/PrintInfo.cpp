@@ -38,8 +38,7 @@ const char* const NSPrintAllPages = "NSPrintAllPages";
 const char* const NSPrintFirstPage = "NSFirstPage";
 const char* const NSPrintLastPage = "NSLastPage";
 const char* const NSPrintSpoolJob = "NSPrintSpoolingJob";
-const char* const NSPrintSaveJob = "NSPrintSaveJob";
-const char* const NSPrintPreviewJob = "NSPrintPreviewJob";
+NS_DEFINE_STRINGS(NSPrintSaveJob, NSPrintPreviewJob);
 
 namespace {
 
@@ -77,21 +76,16 @@ Size upright(Size size) {
 
 void PrintInfo::describeClass(ClassBuilder<PrintInfo>& b) {
     NS_METHODS(b, sharedPrintInfo, setSharedPrintInfo, dictionary, imageablePageBounds)
-        .property("paperName", &PrintInfo::paperName, &PrintInfo::setPaperName)
-        .property("paperSize", &PrintInfo::paperSize, &PrintInfo::setPaperSize)
+        NS_PROPERTIES((paperName, setPaperName), (paperSize, setPaperSize))
         .property("orientation", &PrintInfo::orientationInt, &PrintInfo::setOrientationInt)
-        .property("leftMargin", &PrintInfo::leftMargin, &PrintInfo::setLeftMargin)
-        .property("rightMargin", &PrintInfo::rightMargin, &PrintInfo::setRightMargin)
-        .property("topMargin", &PrintInfo::topMargin, &PrintInfo::setTopMargin)
-        .property("bottomMargin", &PrintInfo::bottomMargin, &PrintInfo::setBottomMargin)
-        .property("scalingFactor", &PrintInfo::scalingFactor, &PrintInfo::setScalingFactor)
-        .property("horizontalPagination", &PrintInfo::horizontalPagination, &PrintInfo::setHorizontalPagination)
-        .property("verticalPagination", &PrintInfo::verticalPagination, &PrintInfo::setVerticalPagination)
+        NS_PROPERTIES((leftMargin, setLeftMargin), (rightMargin, setRightMargin), (topMargin, setTopMargin),
+                      (bottomMargin, setBottomMargin), (scalingFactor, setScalingFactor),
+                      (horizontalPagination, setHorizontalPagination),
+                      (verticalPagination, setVerticalPagination))
         .property("horizontallyCentered", &PrintInfo::isHorizontallyCentered, &PrintInfo::setHorizontallyCentered)
         .property("verticallyCentered", &PrintInfo::isVerticallyCentered, &PrintInfo::setVerticallyCentered)
         .property("jobDisposition", &PrintInfo::jobDisposition, &PrintInfo::setJobDisposition)
-        .method("isHorizontallyCentered", &PrintInfo::isHorizontallyCentered)
-        .method("isVerticallyCentered", &PrintInfo::isVerticallyCentered);
+        NS_MEMBERS(isHorizontallyCentered, isVerticallyCentered);
 }
 
 PrintInfo::PrintInfo() : settings_(make<MutableDictionary>()) {

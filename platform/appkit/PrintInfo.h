@@ -23,28 +23,13 @@ class ClassBuilder;
 enum PrintingOrientation : int { PortraitOrientation = 0, LandscapeOrientation = 1 };
 enum PrintingPaginationMode : int { AutoPagination = 0, FitPagination = 1, ClipPagination = 2 };
 
-NS_EXPORT extern const char* const NSPrintPaperName;
-NS_EXPORT extern const char* const NSPrintPaperSize;
-NS_EXPORT extern const char* const NSPrintOrientation;
-NS_EXPORT extern const char* const NSPrintLeftMargin;
-NS_EXPORT extern const char* const NSPrintRightMargin;
-NS_EXPORT extern const char* const NSPrintTopMargin;
-NS_EXPORT extern const char* const NSPrintBottomMargin;
-NS_EXPORT extern const char* const NSPrintScalingFactor;
-NS_EXPORT extern const char* const NSPrintHorizontalPagination;
-NS_EXPORT extern const char* const NSPrintVerticalPagination;
-NS_EXPORT extern const char* const NSPrintHorizontallyCentered;
-NS_EXPORT extern const char* const NSPrintVerticallyCentered;
-NS_EXPORT extern const char* const NSPrintJobDisposition;
-NS_EXPORT extern const char* const NSPrintSavePath;
-NS_EXPORT extern const char* const NSPrintCopies;
-NS_EXPORT extern const char* const NSPrintAllPages;
-NS_EXPORT extern const char* const NSPrintFirstPage;
-NS_EXPORT extern const char* const NSPrintLastPage;
+NS_EXPORT_STRINGS(NSPrintPaperName, NSPrintPaperSize, NSPrintOrientation, NSPrintLeftMargin,
+                  NSPrintRightMargin, NSPrintTopMargin, NSPrintBottomMargin, NSPrintScalingFactor,
+                  NSPrintHorizontalPagination, NSPrintVerticalPagination, NSPrintHorizontallyCentered,
+                  NSPrintVerticallyCentered, NSPrintJobDisposition, NSPrintSavePath, NSPrintCopies,
+                  NSPrintAllPages, NSPrintFirstPage, NSPrintLastPage);
 // Job dispositions.
-NS_EXPORT extern const char* const NSPrintSpoolJob;
-NS_EXPORT extern const char* const NSPrintSaveJob;
-NS_EXPORT extern const char* const NSPrintPreviewJob;
+NS_EXPORT_STRINGS(NSPrintSpoolJob, NSPrintSaveJob, NSPrintPreviewJob);
 
 class NS_EXPORT PrintInfo : public Object {
     NS_OBJECT(PrintInfo, Object)

@@ -53,10 +53,8 @@ void PrintOperation::describeClass(ClassBuilder<PrintOperation>& b) {
         .classMethod("printOperationWithView:printInfo:", &PrintOperation::printOperationWithView)
         .classMethod("PDFOperationWithView:insideRect:toPath:printInfo:", &PrintOperation::PDFOperationWithViewToPath)
         .classMethod("PDFOperationWithView:insideRect:toData:printInfo:", &PrintOperation::PDFOperationWithViewToData)
-        .property("printInfo", &PrintOperation::printInfo, &PrintOperation::setPrintInfo)
-        .property("showsPrintPanel", &PrintOperation::showsPrintPanel, &PrintOperation::setShowsPrintPanel)
-        .property("showsProgressPanel", &PrintOperation::showsProgressPanel, &PrintOperation::setShowsProgressPanel)
-        .property("jobTitle", &PrintOperation::jobTitle, &PrintOperation::setJobTitle);
+        NS_PROPERTIES((printInfo, setPrintInfo), (showsPrintPanel, setShowsPrintPanel),
+                      (showsProgressPanel, setShowsProgressPanel), (jobTitle, setJobTitle));
 }
 
 Ref<PrintOperation> PrintOperation::printOperationWithView(View* view, PrintInfo* info) {

@@ -14,8 +14,7 @@ void Responder::describeClass(ClassBuilder<Responder>& b) {
     NS_METHODS(b, noResponderFor, undoManager)
         .method("interpretKeyEvents:", &Responder::interpretKeyEventsArray)
         .method("tryToPerform:with:", &Responder::tryToPerform)
-        .property("nextResponder", &Responder::nextResponder, &Responder::setNextResponder)
-        .property("menu", &Responder::menu, &Responder::setMenu);
+        NS_PROPERTIES((nextResponder, setNextResponder), (menu, setMenu));
 }
 
 #define NS_FORWARD_EVENT(name_)                                                                                     \

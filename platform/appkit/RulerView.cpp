@@ -19,17 +19,12 @@ NS_DEFINE_CLASS_NAMED(RulerView, "NSRulerView")
 
 void RulerView::describeClass(ClassBuilder<RulerView>& b) {
     NS_METHODS(b, requiredThickness, baselineLocation)
-        .property("scrollView", &RulerView::scrollView, &RulerView::setScrollView)
-        .property("orientation", &RulerView::orientation, &RulerView::setOrientation)
-        .property("clientView", &RulerView::clientView, &RulerView::setClientView)
-        .property("measurementUnits", &RulerView::measurementUnits, &RulerView::setMeasurementUnits)
-        .property("originOffset", &RulerView::originOffset, &RulerView::setOriginOffset)
-        .property("ruleThickness", &RulerView::ruleThickness, &RulerView::setRuleThickness)
-        .property("reservedThicknessForMarkers", &RulerView::reservedThicknessForMarkers,
-                  &RulerView::setReservedThicknessForMarkers)
-        .property("reservedThicknessForAccessoryView", &RulerView::reservedThicknessForAccessoryView,
-                  &RulerView::setReservedThicknessForAccessoryView)
-        .property("accessoryView", &RulerView::accessoryView, &RulerView::setAccessoryView);
+        NS_PROPERTIES((scrollView, setScrollView), (orientation, setOrientation), (clientView, setClientView),
+                      (measurementUnits, setMeasurementUnits), (originOffset, setOriginOffset),
+                      (ruleThickness, setRuleThickness),
+                      (reservedThicknessForMarkers, setReservedThicknessForMarkers),
+                      (reservedThicknessForAccessoryView, setReservedThicknessForAccessoryView),
+                      (accessoryView, setAccessoryView));
 }
 
 RulerView::RulerView(ScrollView* scrollView, int orientation)

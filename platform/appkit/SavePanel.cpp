@@ -71,8 +71,7 @@ void SavePanel::describeClass(ClassBuilder<SavePanel>& b) {
                showsHiddenFiles, setShowsHiddenFiles, accessoryView, setAccessoryView, goToParentFolder,
                openSelection, choosePathItem, browserSelectionChanged, reloadEntries,
                treatsFilePackagesAsDirectories, setTreatsFilePackagesAsDirectories)
-        .method("allowedFileTypes", &SavePanel::allowedFileTypes)
-        .method("setAllowedFileTypes:", &SavePanel::setAllowedFileTypes)
+        NS_MEMBERS(allowedFileTypes, setAllowedFileTypes)
         .method("runModalForDirectory:file:", &SavePanel::runModalForDirectory)
         .method("beginSheetForDirectory:file:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
                 &SavePanel::beginSheetForDirectory)

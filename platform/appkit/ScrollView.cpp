@@ -22,26 +22,19 @@ void ScrollView::describeClass(ClassBuilder<ScrollView>& b) {
                      &ScrollView::frameSizeForContentSize)
         .classMethod("contentSizeForFrameSize:hasHorizontalScroller:hasVerticalScroller:borderType:",
                      &ScrollView::contentSizeForFrameSize)
-        .property("contentView", &ScrollView::contentView, &ScrollView::setContentView)
-        .property("documentView", &ScrollView::documentView, &ScrollView::setDocumentView)
-        .property("backgroundColor", &ScrollView::backgroundColor, &ScrollView::setBackgroundColor)
-        .property("drawsBackground", &ScrollView::drawsBackground, &ScrollView::setDrawsBackground)
-        .property("documentCursor", &ScrollView::documentCursor, &ScrollView::setDocumentCursor)
-        .property("borderType", &ScrollView::borderType, &ScrollView::setBorderType)
-        .property("hasVerticalScroller", &ScrollView::hasVerticalScroller, &ScrollView::setHasVerticalScroller)
-        .property("hasHorizontalScroller", &ScrollView::hasHorizontalScroller, &ScrollView::setHasHorizontalScroller)
-        .property("verticalScroller", &ScrollView::verticalScroller, &ScrollView::setVerticalScroller)
-        .property("horizontalScroller", &ScrollView::horizontalScroller, &ScrollView::setHorizontalScroller)
-        .property("autohidesScrollers", &ScrollView::autohidesScrollers, &ScrollView::setAutohidesScrollers)
-        .property("lineScroll", &ScrollView::lineScroll, &ScrollView::setLineScroll)
-        .property("verticalLineScroll", &ScrollView::verticalLineScroll, &ScrollView::setVerticalLineScroll)
-        .property("horizontalLineScroll", &ScrollView::horizontalLineScroll, &ScrollView::setHorizontalLineScroll)
-        .property("pageScroll", &ScrollView::pageScroll, &ScrollView::setPageScroll)
-        .property("verticalPageScroll", &ScrollView::verticalPageScroll, &ScrollView::setVerticalPageScroll)
-        .property("horizontalPageScroll", &ScrollView::horizontalPageScroll, &ScrollView::setHorizontalPageScroll)
-        .property("hasHorizontalRuler", &ScrollView::hasHorizontalRuler, &ScrollView::setHasHorizontalRuler)
-        .property("hasVerticalRuler", &ScrollView::hasVerticalRuler, &ScrollView::setHasVerticalRuler)
-        .property("rulersVisible", &ScrollView::rulersVisible, &ScrollView::setRulersVisible)
+        NS_PROPERTIES((contentView, setContentView), (documentView, setDocumentView),
+                      (backgroundColor, setBackgroundColor), (drawsBackground, setDrawsBackground),
+                      (documentCursor, setDocumentCursor), (borderType, setBorderType),
+                      (hasVerticalScroller, setHasVerticalScroller),
+                      (hasHorizontalScroller, setHasHorizontalScroller),
+                      (verticalScroller, setVerticalScroller), (horizontalScroller, setHorizontalScroller),
+                      (autohidesScrollers, setAutohidesScrollers), (lineScroll, setLineScroll),
+                      (verticalLineScroll, setVerticalLineScroll),
+                      (horizontalLineScroll, setHorizontalLineScroll), (pageScroll, setPageScroll),
+                      (verticalPageScroll, setVerticalPageScroll),
+                      (horizontalPageScroll, setHorizontalPageScroll),
+                      (hasHorizontalRuler, setHasHorizontalRuler), (hasVerticalRuler, setHasVerticalRuler),
+                      (rulersVisible, setRulersVisible))
         .method("scrollClipView:toPoint:", &ScrollView::scrollClipViewToPoint)
         .method("_doScroller:", &ScrollView::scrollerAction);
 }

@@ -16,18 +16,12 @@ NS_DEFINE_CLASS_NAMED(Scroller, "NSScroller")
 
 void Scroller::describeClass(ClassBuilder<Scroller>& b) {
     NS_METHODS(b, isVertical, rectForPart, testPart, drawKnob, drawKnobSlot, drawArrow, trackKnob)
-        .classMethod("scrollerWidth", &Scroller::scrollerWidth)
-        .classMethod("scrollerWidthForControlSize:", &Scroller::scrollerWidthForControlSize)
+        NS_MEMBERS(scrollerWidth, scrollerWidthForControlSize)
         .property("enabled", &Scroller::isEnabled, &Scroller::setEnabled)
-        .property("controlSize", &Scroller::controlSize, &Scroller::setControlSize)
-        .property("controlTint", &Scroller::controlTint, &Scroller::setControlTint)
-        .property("arrowsPosition", &Scroller::arrowsPosition, &Scroller::setArrowsPosition)
-        .property("floatValue", &Scroller::floatValue, &Scroller::setFloatValue)
-        .property("hitPart", &Scroller::hitPart, &Scroller::setHitPart)
-        .property("target", &Scroller::target, &Scroller::setTarget)
-        .property("action", &Scroller::action, &Scroller::setAction)
-        .method("isEnabled", &Scroller::isEnabled)
-        .method("knobProportion", &Scroller::knobProportion)
+        NS_PROPERTIES((controlSize, setControlSize), (controlTint, setControlTint),
+                      (arrowsPosition, setArrowsPosition), (floatValue, setFloatValue), (hitPart, setHitPart),
+                      (target, setTarget), (action, setAction))
+        NS_MEMBERS(isEnabled, knobProportion)
         .method("setFloatValue:knobProportion:", &Scroller::setFloatValueKnobProportion);
 }
 

@@ -21,8 +21,7 @@ NS_DEFINE_CLASS(SegmentedControl)
 
 void SegmentedControl::describeClass(ClassBuilder<SegmentedControl>& b) {
     NS_METHODS(b, segmentAtPoint, frameForSegment, selectSegmentWithTag)
-        .property("segmentCount", &SegmentedControl::segmentCount, &SegmentedControl::setSegmentCount)
-        .property("selectedSegment", &SegmentedControl::selectedSegment, &SegmentedControl::setSelectedSegment)
+        NS_PROPERTIES((segmentCount, setSegmentCount), (selectedSegment, setSelectedSegment))
         .method("labelForSegment:", &SegmentedControl::labelForSegment)
         .method("setLabel:forSegment:", &SegmentedControl::setLabelForSegment)
         .method("widthForSegment:", &SegmentedControl::widthForSegment)

@@ -11,9 +11,8 @@ NS_DEFINE_CLASS_NAMED(Shadow, "NSShadow")
 
 void Shadow::describeClass(ClassBuilder<Shadow>& b) {
     b.method("set", &Shadow::set)
-        .property("shadowOffset", &Shadow::shadowOffset, &Shadow::setShadowOffset)
-        .property("shadowBlurRadius", &Shadow::shadowBlurRadius, &Shadow::setShadowBlurRadius)
-        .property("shadowColor", &Shadow::shadowColor, &Shadow::setShadowColor);
+        NS_PROPERTIES((shadowOffset, setShadowOffset), (shadowBlurRadius, setShadowBlurRadius),
+                      (shadowColor, setShadowColor));
 }
 
 Color* Shadow::shadowColor() const {

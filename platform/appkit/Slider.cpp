@@ -6,11 +6,9 @@ NS_DEFINE_CLASS_NAMED(Slider, "NSSlider")
 
 void Slider::describeClass(ClassBuilder<Slider>& b) {
     NS_METHODS(b, closestTickMarkValueToValue, isVertical, knobThickness)
-        .property("minValue", &Slider::minValue, &Slider::setMinValue)
-        .property("maxValue", &Slider::maxValue, &Slider::setMaxValue)
-        .property("altIncrementValue", &Slider::altIncrementValue, &Slider::setAltIncrementValue)
-        .property("numberOfTickMarks", &Slider::numberOfTickMarks, &Slider::setNumberOfTickMarks)
-        .property("allowsTickMarkValuesOnly", &Slider::allowsTickMarkValuesOnly, &Slider::setAllowsTickMarkValuesOnly);
+        NS_PROPERTIES((minValue, setMinValue), (maxValue, setMaxValue),
+                      (altIncrementValue, setAltIncrementValue), (numberOfTickMarks, setNumberOfTickMarks),
+                      (allowsTickMarkValuesOnly, setAllowsTickMarkValuesOnly));
 }
 
 namespace {

@@ -20,14 +20,10 @@ void SliderCell::describeClass(ClassBuilder<SliderCell>& b) {
         .method("drawKnob", static_cast<void (SliderCell::*)() const>(&SliderCell::drawKnob))
         .method("drawKnob:", static_cast<void (SliderCell::*)(Rect) const>(&SliderCell::drawKnob))
         .method("drawBarInside:flipped:", &SliderCell::drawBarInside)
-        .property("minValue", &SliderCell::minValue, &SliderCell::setMinValue)
-        .property("maxValue", &SliderCell::maxValue, &SliderCell::setMaxValue)
-        .property("altIncrementValue", &SliderCell::altIncrementValue, &SliderCell::setAltIncrementValue)
-        .property("sliderType", &SliderCell::sliderType, &SliderCell::setSliderType)
-        .property("numberOfTickMarks", &SliderCell::numberOfTickMarks, &SliderCell::setNumberOfTickMarks)
-        .property("tickMarkPosition", &SliderCell::tickMarkPosition, &SliderCell::setTickMarkPosition)
-        .property("allowsTickMarkValuesOnly", &SliderCell::allowsTickMarkValuesOnly,
-                  &SliderCell::setAllowsTickMarkValuesOnly);
+        NS_PROPERTIES((minValue, setMinValue), (maxValue, setMaxValue),
+                      (altIncrementValue, setAltIncrementValue), (sliderType, setSliderType),
+                      (numberOfTickMarks, setNumberOfTickMarks), (tickMarkPosition, setTickMarkPosition),
+                      (allowsTickMarkValuesOnly, setAllowsTickMarkValuesOnly));
 }
 
 SliderCell::SliderCell() {

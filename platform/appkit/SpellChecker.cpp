@@ -76,8 +76,7 @@ void SpellChecker::describeClass(ClassBuilder<SpellChecker>& b) {
                 return checker->checkSpellingOfString(text, start, language, wrap, tag, nullptr);
             })
         .method("ignoreWord:inSpellDocumentWithTag:", &SpellChecker::ignoreWord)
-        .method("ignoredWordsInSpellDocumentWithTag:", &SpellChecker::ignoredWordsInSpellDocumentWithTag)
-        .method("guessesForWord:", &SpellChecker::guessesForWord)
+        NS_MEMBERS(ignoredWordsInSpellDocumentWithTag, guessesForWord)
         .property("language", &SpellChecker::language, &SpellChecker::setLanguage);
 }
 

@@ -14,16 +14,14 @@
 
 namespace ns {
 
-const char* const NSSplitViewWillResizeSubviewsNotification = "NSSplitViewWillResizeSubviewsNotification";
-const char* const NSSplitViewDidResizeSubviewsNotification = "NSSplitViewDidResizeSubviewsNotification";
+NS_DEFINE_STRINGS(NSSplitViewWillResizeSubviewsNotification, NSSplitViewDidResizeSubviewsNotification);
 
 NS_DEFINE_CLASS_NAMED(SplitView, "NSSplitView")
 
 void SplitView::describeClass(ClassBuilder<SplitView>& b) {
     NS_METHODS(b, adjustSubviews, dividerRect, isSubviewCollapsed)
         .property("vertical", &SplitView::isVertical, &SplitView::setVertical)
-        .property("dividerThickness", &SplitView::dividerThickness, &SplitView::setDividerThickness)
-        .property("delegate", &SplitView::delegate, &SplitView::setDelegate);
+        NS_PROPERTIES((dividerThickness, setDividerThickness), (delegate, setDelegate));
 }
 
 void SplitView::setVertical(bool flag) {

@@ -12,8 +12,7 @@
 
 namespace ns {
 
-NS_EXPORT extern const char* const NSSplitViewWillResizeSubviewsNotification;
-NS_EXPORT extern const char* const NSSplitViewDidResizeSubviewsNotification;
+NS_EXPORT_STRINGS(NSSplitViewWillResizeSubviewsNotification, NSSplitViewDidResizeSubviewsNotification);
 
 class NS_EXPORT SplitView : public View {
     NS_OBJECT(SplitView, View)

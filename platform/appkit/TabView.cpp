@@ -26,9 +26,7 @@ void TabView::describeClass(ClassBuilder<TabView>& b) {
                selectTabViewItemWithIdentifier, selectFirstTabViewItem, selectLastTabViewItem,
                selectNextTabViewItem, selectPreviousTabViewItem, contentRect, tabViewItemAtPoint)
         .method("insertTabViewItem:atIndex:", &TabView::insertTabViewItem)
-        .property("tabViewType", &TabView::tabViewType, &TabView::setTabViewType)
-        .property("font", &TabView::font, &TabView::setFont)
-        .property("delegate", &TabView::delegate, &TabView::setDelegate);
+        NS_PROPERTIES((tabViewType, setTabViewType), (font, setFont), (delegate, setDelegate));
 }
 
 TabView::TabView(Rect frame) : View(frame), font_(Font::systemFontOfSize(Font::systemFontSize())) {}

@@ -8,9 +8,7 @@ NS_DEFINE_CLASS_NAMED(TabViewItem, "NSTabViewItem")
 
 void TabViewItem::describeClass(ClassBuilder<TabViewItem>& b) {
     NS_METHODS(b, tabView)
-        .property("identifier", &TabViewItem::identifier, &TabViewItem::setIdentifier)
-        .property("label", &TabViewItem::label, &TabViewItem::setLabel)
-        .property("view", &TabViewItem::view, &TabViewItem::setView);
+        NS_PROPERTIES((identifier, setIdentifier), (label, setLabel), (view, setView));
 }
 
 void TabViewItem::setLabel(const std::string& label) {

@@ -15,14 +15,9 @@ NS_DEFINE_CLASS_NAMED(TableColumn, "NSTableColumn")
 void TableColumn::describeClass(ClassBuilder<TableColumn>& b) {
     NS_METHODS(b, dataCellForRow, sizeToFit)
         .classMethod("withIdentifier:", &TableColumn::withIdentifier)
-        .property("identifier", &TableColumn::identifier, &TableColumn::setIdentifier)
-        .property("tableView", &TableColumn::tableView, &TableColumn::setTableView)
-        .property("headerCell", &TableColumn::headerCell, &TableColumn::setHeaderCell)
-        .property("dataCell", &TableColumn::dataCell, &TableColumn::setDataCell)
-        .property("width", &TableColumn::width, &TableColumn::setWidth)
-        .property("minWidth", &TableColumn::minWidth, &TableColumn::setMinWidth)
-        .property("maxWidth", &TableColumn::maxWidth, &TableColumn::setMaxWidth)
-        .property("resizingMask", &TableColumn::resizingMask, &TableColumn::setResizingMask)
+        NS_PROPERTIES((identifier, setIdentifier), (tableView, setTableView), (headerCell, setHeaderCell),
+                      (dataCell, setDataCell), (width, setWidth), (minWidth, setMinWidth),
+                      (maxWidth, setMaxWidth), (resizingMask, setResizingMask))
         .property("editable", &TableColumn::isEditable, &TableColumn::setEditable)
         .method("isEditable", &TableColumn::isEditable);
 }

@@ -67,35 +67,18 @@ void TableView::describeClass(ClassBuilder<TableView>& b) {
         .method("setIndicatorImage:inTableColumn:", &TableView::setIndicatorImage)
         .method("indicatorImageInTableColumn:", &TableView::indicatorImageInTableColumn)
         .method("setDropRow:dropOperation:", &TableView::setDropRow)
-        .method("draggingSourceOperationMaskForLocal:", &TableView::draggingSourceOperationMaskForLocal)
-        .method("draggingEntered:", &TableView::draggingEntered)
-        .method("draggingUpdated:", &TableView::draggingUpdated)
-        .method("draggingExited:", &TableView::draggingExited)
-        .method("performDragOperation:", &TableView::performDragOperation)
-        .property("dataSource", &TableView::dataSource, &TableView::setDataSource)
-        .property("delegate", &TableView::delegate, &TableView::setDelegate)
-        .property("headerView", &TableView::headerView, &TableView::setHeaderView)
-        .property("cornerView", &TableView::cornerView, &TableView::setCornerView)
-        .property("highlightedTableColumn", &TableView::highlightedTableColumn,
-                  &TableView::setHighlightedTableColumn)
-        .property("columnAutoresizingStyle", &TableView::columnAutoresizingStyle,
-                  &TableView::setColumnAutoresizingStyle)
-        .property("rowHeight", &TableView::rowHeight, &TableView::setRowHeight)
-        .property("intercellSpacing", &TableView::intercellSpacing, &TableView::setIntercellSpacing)
-        .property("allowsMultipleSelection", &TableView::allowsMultipleSelection,
-                  &TableView::setAllowsMultipleSelection)
-        .property("allowsEmptySelection", &TableView::allowsEmptySelection,
-                  &TableView::setAllowsEmptySelection)
-        .property("allowsColumnReordering", &TableView::allowsColumnReordering,
-                  &TableView::setAllowsColumnReordering)
-        .property("allowsColumnResizing", &TableView::allowsColumnResizing,
-                  &TableView::setAllowsColumnResizing)
-        .property("target", &TableView::target, &TableView::setTarget)
-        .property("action", &TableView::action, &TableView::setAction)
-        .property("doubleAction", &TableView::doubleAction, &TableView::setDoubleAction)
-        .property("gridStyleMask", &TableView::gridStyleMask, &TableView::setGridStyleMask)
-        .property("gridColor", &TableView::gridColor, &TableView::setGridColor)
-        .property("backgroundColor", &TableView::backgroundColor, &TableView::setBackgroundColor);
+        NS_MEMBERS(draggingSourceOperationMaskForLocal, draggingEntered, draggingUpdated, draggingExited,
+                   performDragOperation)
+        NS_PROPERTIES((dataSource, setDataSource), (delegate, setDelegate), (headerView, setHeaderView),
+                      (cornerView, setCornerView), (highlightedTableColumn, setHighlightedTableColumn),
+                      (columnAutoresizingStyle, setColumnAutoresizingStyle), (rowHeight, setRowHeight),
+                      (intercellSpacing, setIntercellSpacing),
+                      (allowsMultipleSelection, setAllowsMultipleSelection),
+                      (allowsEmptySelection, setAllowsEmptySelection),
+                      (allowsColumnReordering, setAllowsColumnReordering),
+                      (allowsColumnResizing, setAllowsColumnResizing), (target, setTarget),
+                      (action, setAction), (doubleAction, setDoubleAction), (gridStyleMask, setGridStyleMask),
+                      (gridColor, setGridColor), (backgroundColor, setBackgroundColor));
 }
 
 TableView::TableView(Rect frame)

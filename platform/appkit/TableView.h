@@ -42,9 +42,8 @@ enum TableViewColumnAutoresizingStyle : int {
 // Where a drop goes: onto a row, or between it and the row above.
 enum TableViewDropOperation : int { TableViewDropOn = 0, TableViewDropAbove = 1 };
 
-extern NS_EXPORT const char* const TableViewSelectionDidChangeNotification;
-extern NS_EXPORT const char* const TableViewColumnDidMoveNotification;
-extern NS_EXPORT const char* const TableViewColumnDidResizeNotification;
+NS_EXPORT_STRINGS(TableViewSelectionDidChangeNotification, TableViewColumnDidMoveNotification,
+                  TableViewColumnDidResizeNotification);
 
 class NS_EXPORT TableView : public View {
     NS_OBJECT(TableView, View)

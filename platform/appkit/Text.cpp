@@ -5,28 +5,21 @@
 
 namespace ns {
 
-const char* const NSTextDidBeginEditingNotification = "NSTextDidBeginEditingNotification";
-const char* const NSTextDidEndEditingNotification = "NSTextDidEndEditingNotification";
-const char* const NSTextDidChangeNotification = "NSTextDidChangeNotification";
+NS_DEFINE_STRINGS(NSTextDidBeginEditingNotification, NSTextDidEndEditingNotification,
+                  NSTextDidChangeNotification);
 const char* const NSTextMovementUserInfoKey = "NSTextMovement";
 
 NS_DEFINE_CLASS_NAMED(Text, "NSText")
 
 void Text::describeClass(ClassBuilder<Text>& b) {
-    b.property("string", &Text::string, &Text::setString)
-        .property("selectedRange", &Text::selectedRange, &Text::setSelectedRange)
-        .property("delegate", &Text::delegate, &Text::setDelegate)
+    b NS_PROPERTIES((string, setString), (selectedRange, setSelectedRange), (delegate, setDelegate))
         .property("editable", &Text::isEditable, &Text::setEditable)
         .property("selectable", &Text::isSelectable, &Text::setSelectable)
         .property("richText", &Text::isRichText, &Text::setRichText)
         .property("fieldEditor", &Text::isFieldEditor, &Text::setFieldEditor)
-        .property("usesFontPanel", &Text::usesFontPanel, &Text::setUsesFontPanel)
-        .property("drawsBackground", &Text::drawsBackground, &Text::setDrawsBackground)
-        .property("backgroundColor", &Text::backgroundColor, &Text::setBackgroundColor)
-        .method("isEditable", &Text::isEditable)
-        .method("isSelectable", &Text::isSelectable)
-        .method("isRichText", &Text::isRichText)
-        .method("isFieldEditor", &Text::isFieldEditor)
+        NS_PROPERTIES((usesFontPanel, setUsesFontPanel), (drawsBackground, setDrawsBackground),
+                      (backgroundColor, setBackgroundColor))
+        NS_MEMBERS(isEditable, isSelectable, isRichText, isFieldEditor)
         .method("replaceCharactersInRange:withString:", &Text::replaceCharactersInRange);
 }
 

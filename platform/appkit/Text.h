@@ -8,9 +8,8 @@ namespace ns {
 
 class Color;
 
-NS_EXPORT extern const char* const NSTextDidBeginEditingNotification;
-NS_EXPORT extern const char* const NSTextDidEndEditingNotification;
-NS_EXPORT extern const char* const NSTextDidChangeNotification;
+NS_EXPORT_STRINGS(NSTextDidBeginEditingNotification, NSTextDidEndEditingNotification,
+                  NSTextDidChangeNotification);
 // The key, in textDidEndEditing's user info, of the movement that ended editing.
 NS_EXPORT extern const char* const NSTextMovementUserInfoKey;
 

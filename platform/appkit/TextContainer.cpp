@@ -10,11 +10,9 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(TextContainer, "NSTextContainer")
 
 void TextContainer::describeClass(ClassBuilder<TextContainer>& b) {
-    b.property("containerSize", &TextContainer::containerSize, &TextContainer::setContainerSize)
-        .property("lineFragmentPadding", &TextContainer::lineFragmentPadding, &TextContainer::setLineFragmentPadding)
-        .property("widthTracksTextView", &TextContainer::widthTracksTextView, &TextContainer::setWidthTracksTextView)
-        .property("heightTracksTextView", &TextContainer::heightTracksTextView, &TextContainer::setHeightTracksTextView)
-        .property("layoutManager", &TextContainer::layoutManager, &TextContainer::setLayoutManager);
+    b NS_PROPERTIES((containerSize, setContainerSize), (lineFragmentPadding, setLineFragmentPadding),
+                    (widthTracksTextView, setWidthTracksTextView),
+                    (heightTracksTextView, setHeightTracksTextView), (layoutManager, setLayoutManager));
 }
 
 Ref<TextContainer> TextContainer::withContainerSize(Size size) {

@@ -10,11 +10,9 @@ void TextField::describeClass(ClassBuilder<TextField>& b) {
         .property("selectable", &TextField::isSelectable, &TextField::setSelectable)
         .property("bezeled", &TextField::isBezeled, &TextField::setBezeled)
         .property("bordered", &TextField::isBordered, &TextField::setBordered)
-        .property("bezelStyle", &TextField::bezelStyle, &TextField::setBezelStyle)
-        .property("drawsBackground", &TextField::drawsBackground, &TextField::setDrawsBackground)
-        .property("backgroundColor", &TextField::backgroundColor, &TextField::setBackgroundColor)
-        .property("textColor", &TextField::textColor, &TextField::setTextColor)
-        .property("placeholderString", &TextField::placeholderString, &TextField::setPlaceholderString);
+        NS_PROPERTIES((bezelStyle, setBezelStyle), (drawsBackground, setDrawsBackground),
+                      (backgroundColor, setBackgroundColor), (textColor, setTextColor),
+                      (placeholderString, setPlaceholderString));
 }
 
 Ref<TextField> TextField::labelWithString(const std::string& text, Rect frame) {

@@ -11,11 +11,9 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(TextFieldCell, "NSTextFieldCell")
 
 void TextFieldCell::describeClass(ClassBuilder<TextFieldCell>& b) {
-    b.property("backgroundColor", &TextFieldCell::backgroundColor, &TextFieldCell::setBackgroundColor)
-        .property("textColor", &TextFieldCell::textColor, &TextFieldCell::setTextColor)
-        .property("drawsBackground", &TextFieldCell::drawsBackground, &TextFieldCell::setDrawsBackground)
-        .property("placeholderString", &TextFieldCell::placeholderString, &TextFieldCell::setPlaceholderString)
-        .property("bezelStyle", &TextFieldCell::bezelStyle, &TextFieldCell::setBezelStyle);
+    b NS_PROPERTIES((backgroundColor, setBackgroundColor), (textColor, setTextColor),
+                    (drawsBackground, setDrawsBackground), (placeholderString, setPlaceholderString),
+                    (bezelStyle, setBezelStyle));
 }
 
 Color* TextFieldCell::backgroundColor() const {

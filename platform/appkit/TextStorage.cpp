@@ -9,8 +9,7 @@
 
 namespace ns {
 
-const char* const NSTextStorageWillProcessEditingNotification = "NSTextStorageWillProcessEditingNotification";
-const char* const NSTextStorageDidProcessEditingNotification = "NSTextStorageDidProcessEditingNotification";
+NS_DEFINE_STRINGS(NSTextStorageWillProcessEditingNotification, NSTextStorageDidProcessEditingNotification);
 
 NS_DEFINE_CLASS_NAMED(TextStorage, "NSTextStorage")
 

@@ -13,8 +13,7 @@ namespace ns {
 
 class LayoutManager;
 
-NS_EXPORT extern const char* const NSTextStorageWillProcessEditingNotification;
-NS_EXPORT extern const char* const NSTextStorageDidProcessEditingNotification;
+NS_EXPORT_STRINGS(NSTextStorageWillProcessEditingNotification, NSTextStorageDidProcessEditingNotification);
 
 // What an edit changed (the platform's mask bits).
 enum TextStorageEditActions : unsigned {

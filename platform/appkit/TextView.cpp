@@ -28,8 +28,7 @@
 
 namespace ns {
 
-const char* const NSTextViewDidChangeSelectionNotification = "NSTextViewDidChangeSelectionNotification";
-const char* const NSTextViewDidChangeTypingAttributesNotification = "NSTextViewDidChangeTypingAttributesNotification";
+NS_DEFINE_STRINGS(NSTextViewDidChangeSelectionNotification, NSTextViewDidChangeTypingAttributesNotification);
 
 namespace {
 
@@ -92,14 +91,11 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
                 &TextView::updateInsertionPointStateAndRestartTimer)
         .property("insertionPointColor", &TextView::insertionPointColor, &TextView::setInsertionPointColor)
         .method("drawInsertionPointInRect:color:turnedOn:", &TextView::drawInsertionPoint)
-        .property("typingAttributes", &TextView::typingAttributes, &TextView::setTypingAttributes)
-        .property("allowsUndo", &TextView::allowsUndo, &TextView::setAllowsUndo)
-        .property("textContainerInset", &TextView::textContainerInset, &TextView::setTextContainerInset)
+        NS_PROPERTIES((typingAttributes, setTypingAttributes), (allowsUndo, setAllowsUndo),
+                      (textContainerInset, setTextContainerInset))
         .property("verticallyResizable", &TextView::isVerticallyResizable, &TextView::setVerticallyResizable)
-        .property("showsInvisibleCharacters", &TextView::showsInvisibleCharacters,
-                  &TextView::setShowsInvisibleCharacters)
-        .property("showsControlCharacters", &TextView::showsControlCharacters,
-                  &TextView::setShowsControlCharacters)
+        NS_PROPERTIES((showsInvisibleCharacters, setShowsInvisibleCharacters),
+                      (showsControlCharacters, setShowsControlCharacters))
         .method("insertText:", &TextView::insertText)
         .method("setMarkedText:selectedRange:", &TextView::setMarkedText)
         .method("shouldChangeTextInRange:replacementString:", &TextView::shouldChangeTextInRange)
@@ -107,9 +103,7 @@ void TextView::describeClass(ClassBuilder<TextView>& b) {
         .method("setTextColor:range:", &TextView::setTextColor)
         .method("setAlignment:range:", ns::overload<TextAlignment, Range>(&TextView::setAlignment))
         .method("selectionRangeForProposedRange:granularity:", &TextView::selectionRangeForProposedRange)
-        .method("readablePasteboardTypes", &TextView::readablePasteboardTypes)
-        .method("writablePasteboardTypes", &TextView::writablePasteboardTypes)
-        .method("acceptableDragTypes", &TextView::acceptableDragTypes)
+        NS_MEMBERS(readablePasteboardTypes, writablePasteboardTypes, acceptableDragTypes)
         .method(
             "validAttributesForMarkedText", +[](TextView*) { return Array::withStrings({}); })
         .method("preferredPasteboardTypeFromArray:restrictedToTypesFromArray:",

@@ -28,8 +28,7 @@ class TextContainer;
 class TextStorage;
 enum class TextAlignment;
 
-NS_EXPORT extern const char* const NSTextViewDidChangeSelectionNotification;
-NS_EXPORT extern const char* const NSTextViewDidChangeTypingAttributesNotification;
+NS_EXPORT_STRINGS(NSTextViewDidChangeSelectionNotification, NSTextViewDidChangeTypingAttributesNotification);
 
 enum class SelectionGranularity : int { Character = 0, Word = 1, Paragraph = 2 };
 

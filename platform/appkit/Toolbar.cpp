@@ -25,8 +25,7 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Toolbar, "NSToolbar")
 
-const char* const NSToolbarWillAddItemNotification = "NSToolbarWillAddItemNotification";
-const char* const NSToolbarDidRemoveItemNotification = "NSToolbarDidRemoveItemNotification";
+NS_DEFINE_STRINGS(NSToolbarWillAddItemNotification, NSToolbarDidRemoveItemNotification);
 
 namespace {
 const char* const itemIdentifiersKey = "TB Item Identifiers";
@@ -48,9 +47,8 @@ void Toolbar::describeClass(ClassBuilder<Toolbar>& b) {
             t->setSizeMode(static_cast<ToolbarSizeMode>(std::clamp(mode, 0, 2)));
         })
         .method("sheetDidEnd:returnCode:contextInfo:", &Toolbar::paletteDidEnd)
-        .property("delegate", &Toolbar::delegate, &Toolbar::setDelegate)
-        .property("allowsUserCustomization", &Toolbar::allowsUserCustomization, &Toolbar::setAllowsUserCustomization)
-        .property("autosavesConfiguration", &Toolbar::autosavesConfiguration, &Toolbar::setAutosavesConfiguration)
+        NS_PROPERTIES((delegate, setDelegate), (allowsUserCustomization, setAllowsUserCustomization),
+                      (autosavesConfiguration, setAutosavesConfiguration))
         .property("visible", &Toolbar::isVisible, &Toolbar::setVisible)
         .method("isVisible", &Toolbar::isVisible)
         .method("items", &Toolbar::itemsArray)

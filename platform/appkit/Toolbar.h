@@ -19,8 +19,7 @@ class Window;
 enum class ToolbarDisplayMode : int { Default = 0, IconAndLabel = 1, IconOnly = 2, LabelOnly = 3 };
 enum class ToolbarSizeMode : int { Default = 0, Regular = 1, Small = 2 };
 
-NS_EXPORT extern const char* const NSToolbarWillAddItemNotification;
-NS_EXPORT extern const char* const NSToolbarDidRemoveItemNotification;
+NS_EXPORT_STRINGS(NSToolbarWillAddItemNotification, NSToolbarDidRemoveItemNotification);
 
 class NS_EXPORT Toolbar : public Object {
     NS_OBJECT(Toolbar, Object)

@@ -20,18 +20,11 @@ void ToolbarItem::describeClass(ClassBuilder<ToolbarItem>& b) {
     NS_METHODS(b, itemIdentifier, toolbar, validate, menuFormRepresentation, setMenuFormRepresentation)
         .classMethod("isStandardIdentifier:", &ToolbarItem::isStandardIdentifier)
         .classMethod("initWithItemIdentifier:", &ToolbarItem::Meta::initWithItemIdentifier)
-        .property("label", &ToolbarItem::label, &ToolbarItem::setLabel)
-        .property("paletteLabel", &ToolbarItem::paletteLabel, &ToolbarItem::setPaletteLabel)
-        .property("toolTip", &ToolbarItem::toolTip, &ToolbarItem::setToolTip)
-        .property("target", &ToolbarItem::target, &ToolbarItem::setTarget)
-        .property("action", &ToolbarItem::action, &ToolbarItem::setAction)
-        .property("tag", &ToolbarItem::tag, &ToolbarItem::setTag)
+        NS_PROPERTIES((label, setLabel), (paletteLabel, setPaletteLabel), (toolTip, setToolTip),
+                      (target, setTarget), (action, setAction), (tag, setTag))
         .property("enabled", &ToolbarItem::isEnabled, &ToolbarItem::setEnabled)
-        .property("autovalidates", &ToolbarItem::autovalidates, &ToolbarItem::setAutovalidates)
-        .property("image", &ToolbarItem::image, &ToolbarItem::setImage)
-        .property("view", &ToolbarItem::view, &ToolbarItem::setView)
-        .property("minSize", &ToolbarItem::minSize, &ToolbarItem::setMinSize)
-        .property("maxSize", &ToolbarItem::maxSize, &ToolbarItem::setMaxSize)
+        NS_PROPERTIES((autovalidates, setAutovalidates), (image, setImage), (view, setView),
+                      (minSize, setMinSize), (maxSize, setMaxSize))
         .method("isEnabled", &ToolbarItem::isEnabled);
 }
 

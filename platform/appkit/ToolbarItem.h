@@ -14,13 +14,10 @@ namespace ns {
 
 class Toolbar;
 
-NS_EXPORT extern const char* const NSToolbarSeparatorItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarSpaceItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarFlexibleSpaceItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarShowColorsItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarShowFontsItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarCustomizeToolbarItemIdentifier;
-NS_EXPORT extern const char* const NSToolbarPrintItemIdentifier;
+NS_EXPORT_STRINGS(NSToolbarSeparatorItemIdentifier, NSToolbarSpaceItemIdentifier,
+                  NSToolbarFlexibleSpaceItemIdentifier, NSToolbarShowColorsItemIdentifier,
+                  NSToolbarShowFontsItemIdentifier, NSToolbarCustomizeToolbarItemIdentifier,
+                  NSToolbarPrintItemIdentifier);
 
 class NS_EXPORT ToolbarItem : public Object {
     NS_OBJECT(ToolbarItem, Object)

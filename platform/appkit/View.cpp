@@ -23,8 +23,7 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(View, "NSView")
 
-const char* const NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
-const char* const NSViewBoundsDidChangeNotification = "NSViewBoundsDidChangeNotification";
+NS_DEFINE_STRINGS(NSViewFrameDidChangeNotification, NSViewBoundsDidChangeNotification);
 
 namespace {
 
@@ -75,22 +74,14 @@ void View::describeClass(ClassBuilder<View>& b) {
         // The platform passes a range pointer; through the table the range is the answer (nil: not known).
         .method(
             "knowsPageRange:", +[](View* view, Object*) { return view->knowsPageRange(); })
-        .method("rectForPage:", &View::rectForPage)
-        .method("beginDocument", &View::beginDocument)
-        .method("endDocument", &View::endDocument)
+        NS_MEMBERS(rectForPage, beginDocument, endDocument)
         .method("beginPageInRect:atPlacement:", &View::beginPageInRect)
         .method("displayRectIgnoringOpacity:inContext:", &View::displayRectIgnoringOpacityInContext)
-        .property("frame", &View::frame, &View::setFrame)
-        .property("bounds", &View::bounds, &View::setBounds)
-        .property("boundsRotation", &View::boundsRotation, &View::setBoundsRotation)
-        .property("isHidden", &View::isHidden, &View::setHidden)
-        .property("toolTip", &View::toolTip, &View::setToolTip)
-        .property("autoresizingMask", &View::autoresizingMask, &View::setAutoresizingMask)
-        .property("autoresizesSubviews", &View::autoresizesSubviews, &View::setAutoresizesSubviews)
-        .property("postsFrameChangedNotifications", &View::postsFrameChangedNotifications,
-                  &View::setPostsFrameChangedNotifications)
-        .property("postsBoundsChangedNotifications", &View::postsBoundsChangedNotifications,
-                  &View::setPostsBoundsChangedNotifications);
+        NS_PROPERTIES((frame, setFrame), (bounds, setBounds), (boundsRotation, setBoundsRotation),
+                      (isHidden, setHidden), (toolTip, setToolTip), (autoresizingMask, setAutoresizingMask),
+                      (autoresizesSubviews, setAutoresizesSubviews),
+                      (postsFrameChangedNotifications, setPostsFrameChangedNotifications),
+                      (postsBoundsChangedNotifications, setPostsBoundsChangedNotifications));
     b.method("setHidden:", &View::setHidden);
 }
 

@@ -33,8 +33,7 @@ inline constexpr unsigned ViewMaxYMargin = 32;
 
 enum class WindowOrderingMode : int { Below = -1, Out = 0, Above = 1 };
 
-NS_EXPORT extern const char* const NSViewFrameDidChangeNotification;
-NS_EXPORT extern const char* const NSViewBoundsDidChangeNotification;
+NS_EXPORT_STRINGS(NSViewFrameDidChangeNotification, NSViewBoundsDidChangeNotification);
 
 class NS_EXPORT View : public Responder {
     NS_OBJECT(View, Responder)

@@ -31,16 +31,11 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(Window, "NSWindow")
 
-const char* const NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
-const char* const NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
-const char* const NSWindowDidBecomeMainNotification = "NSWindowDidBecomeMainNotification";
-const char* const NSWindowDidResignMainNotification = "NSWindowDidResignMainNotification";
-const char* const NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
-const char* const NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
-const char* const NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
-const char* const NSWindowDidUpdateNotification = "NSWindowDidUpdateNotification";
-const char* const NSWindowWillMiniaturizeNotification = "NSWindowWillMiniaturizeNotification";
-const char* const NSWindowDidMiniaturizeNotification = "NSWindowDidMiniaturizeNotification";
+NS_DEFINE_STRINGS(NSWindowDidBecomeKeyNotification, NSWindowDidResignKeyNotification,
+                  NSWindowDidBecomeMainNotification, NSWindowDidResignMainNotification,
+                  NSWindowWillCloseNotification, NSWindowDidMoveNotification, NSWindowDidResizeNotification,
+                  NSWindowDidUpdateNotification, NSWindowWillMiniaturizeNotification,
+                  NSWindowDidMiniaturizeNotification);
 
 namespace {
 
@@ -85,47 +80,29 @@ void Window::describeClass(ClassBuilder<Window>& b) {
         .method("setFrame:display:", &Window::setFrameDisplay)
         .method("setFrame:display:animate:", &Window::setFrameDisplayAnimate)
         .method("constrainFrameRect:toScreen:", &Window::constrainFrameRect)
-        .method("zoom:", &Window::zoom)
-        .method("performZoom:", &Window::performZoom)
+        NS_MEMBERS(zoom, performZoom)
         .method("fieldEditor:forObject:", &Window::fieldEditor)
         .method("orderWindow:relativeTo:", &Window::orderWindowRelativeTo)
         .method("addChildWindow:ordered:",
                 +[](Window* self, Window* child, int place) {
                     self->addChildWindow(child, place < 0 ? WindowOrderingMode::Below : WindowOrderingMode::Above);
                 })
-        .property("frame", &Window::frame)
-        .property("contentView", &Window::contentView, &Window::setContentView)
-        .property("toolbar", &Window::toolbar, &Window::setToolbar)
-        .method("toggleToolbarShown:", &Window::toggleToolbarShown)
-        .method("validateMenuItem:", &Window::validateMenuItem)
-        .method("runToolbarCustomizationPalette:", &Window::runToolbarCustomizationPalette)
-        .property("styleMask", &Window::styleMask, &Window::setStyleMask)
-        .property("title", &Window::title, &Window::setTitle)
-        .property("representedFilename", &Window::representedFilename, &Window::setRepresentedFilename)
-        .property("firstResponder", &Window::firstResponder)
-        .property("initialFirstResponder", &Window::initialFirstResponder, &Window::setInitialFirstResponder)
-        .property("acceptsMouseMovedEvents", &Window::acceptsMouseMovedEvents, &Window::setAcceptsMouseMovedEvents)
-        .property("level", &Window::level, &Window::setLevel)
-        .property("hidesOnDeactivate", &Window::hidesOnDeactivate, &Window::setHidesOnDeactivate)
-        .property("worksWhenModal", &Window::worksWhenModal, &Window::setWorksWhenModal)
-        .property("isReleasedWhenClosed", &Window::isReleasedWhenClosed, &Window::setReleasedWhenClosed)
-        .property("isDocumentEdited", &Window::isDocumentEdited, &Window::setDocumentEdited)
-        .property("minSize", &Window::minSize, &Window::setMinSize)
-        .property("maxSize", &Window::maxSize, &Window::setMaxSize)
-        .property("aspectRatio", &Window::aspectRatio, &Window::setAspectRatio)
-        .property("isOpaque", &Window::isOpaque, &Window::setOpaque)
-        .property("alphaValue", &Window::alphaValue, &Window::setAlphaValue)
-        .property("hasShadow", &Window::hasShadow, &Window::setHasShadow)
+        NS_PROPERTIES((frame), (contentView, setContentView), (toolbar, setToolbar))
+        NS_MEMBERS(toggleToolbarShown, validateMenuItem, runToolbarCustomizationPalette)
+        NS_PROPERTIES((styleMask, setStyleMask), (title, setTitle),
+                      (representedFilename, setRepresentedFilename), (firstResponder),
+                      (initialFirstResponder, setInitialFirstResponder),
+                      (acceptsMouseMovedEvents, setAcceptsMouseMovedEvents), (level, setLevel),
+                      (hidesOnDeactivate, setHidesOnDeactivate), (worksWhenModal, setWorksWhenModal),
+                      (isReleasedWhenClosed, setReleasedWhenClosed), (isDocumentEdited, setDocumentEdited),
+                      (minSize, setMinSize), (maxSize, setMaxSize), (aspectRatio, setAspectRatio),
+                      (isOpaque, setOpaque), (alphaValue, setAlphaValue), (hasShadow, setHasShadow))
         .method("invalidateShadow", &Window::invalidateShadow)
-        .property("ignoresMouseEvents", &Window::ignoresMouseEvents, &Window::setIgnoresMouseEvents)
-        .property("backgroundColor", &Window::backgroundColor, &Window::setBackgroundColor)
-        .property("showsResizeIndicator", &Window::showsResizeIndicator, &Window::setShowsResizeIndicator)
-        .property("viewsNeedDisplay", &Window::viewsNeedDisplay, &Window::setViewsNeedDisplay)
-        .property("delegate", &Window::delegate, &Window::setDelegate)
-        .property("windowController", &Window::windowController, &Window::setWindowController);
-    b.method("setReleasedWhenClosed:", &Window::setReleasedWhenClosed)
-        .method("setDocumentEdited:", &Window::setDocumentEdited)
-        .method("setOpaque:", &Window::setOpaque);
+        NS_PROPERTIES((ignoresMouseEvents, setIgnoresMouseEvents), (backgroundColor, setBackgroundColor),
+                      (showsResizeIndicator, setShowsResizeIndicator),
+                      (viewsNeedDisplay, setViewsNeedDisplay), (delegate, setDelegate),
+                      (windowController, setWindowController));
+    b NS_MEMBERS(setReleasedWhenClosed, setDocumentEdited, setOpaque);
 }
 
 Window::Window() : Window(MakeRect(0, 0, 100, 100), TitledWindowMask, BackingStoreType::Buffered, true) {}

@@ -51,16 +51,11 @@ NS_EXPORT int WindowLevelForKey(int key);
 inline constexpr float TitleBarHeight = 22;
 inline constexpr float UtilityTitleBarHeight = 16;
 
-NS_EXPORT extern const char* const NSWindowDidBecomeKeyNotification;
-NS_EXPORT extern const char* const NSWindowDidResignKeyNotification;
-NS_EXPORT extern const char* const NSWindowDidBecomeMainNotification;
-NS_EXPORT extern const char* const NSWindowDidResignMainNotification;
-NS_EXPORT extern const char* const NSWindowWillCloseNotification;
-NS_EXPORT extern const char* const NSWindowDidMoveNotification;
-NS_EXPORT extern const char* const NSWindowDidResizeNotification;
-NS_EXPORT extern const char* const NSWindowDidUpdateNotification;
-NS_EXPORT extern const char* const NSWindowWillMiniaturizeNotification;
-NS_EXPORT extern const char* const NSWindowDidMiniaturizeNotification;
+NS_EXPORT_STRINGS(NSWindowDidBecomeKeyNotification, NSWindowDidResignKeyNotification,
+                  NSWindowDidBecomeMainNotification, NSWindowDidResignMainNotification,
+                  NSWindowWillCloseNotification, NSWindowDidMoveNotification, NSWindowDidResizeNotification,
+                  NSWindowDidUpdateNotification, NSWindowWillMiniaturizeNotification,
+                  NSWindowDidMiniaturizeNotification);
 
 class NS_EXPORT Window : public Responder {
     NS_OBJECT(Window, Responder)

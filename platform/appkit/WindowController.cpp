@@ -27,12 +27,9 @@ void WindowController::describeClass(ClassBuilder<WindowController>& b) {
     NS_METHODS(b, windowWillLoad, windowDidLoad, loadWindow, showWindow, close, windowNibName, owner,
                isWindowLoaded, synchronizeWindowTitleWithDocumentName, shouldCloseWindow, windowWillClose)
         .method("windowTitleForDocumentDisplayName:", &WindowController::windowTitleForDocumentDisplayName)
-        .property("window", &WindowController::window, &WindowController::setWindow)
-        .property("document", &WindowController::document, &WindowController::setDocument)
-        .property("shouldCascadeWindows", &WindowController::shouldCascadeWindows,
-                  &WindowController::setShouldCascadeWindows)
-        .property("shouldCloseDocument", &WindowController::shouldCloseDocument,
-                  &WindowController::setShouldCloseDocument);
+        NS_PROPERTIES((window, setWindow), (document, setDocument),
+                      (shouldCascadeWindows, setShouldCascadeWindows),
+                      (shouldCloseDocument, setShouldCloseDocument));
 }
 
 Ref<WindowController> WindowController::withWindow(Window* window) {

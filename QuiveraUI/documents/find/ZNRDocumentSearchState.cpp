@@ -12,12 +12,8 @@ using namespace ns;
 
 void ZNRDocumentSearchState::describeClass(ClassBuilder<ZNRDocumentSearchState>& b) {
     NS_METHODS(b, pushState, popState, count)
-        .property("startingGraphic", &ZNRDocumentSearchState::startingGraphic,
-                  &ZNRDocumentSearchState::setStartingGraphic)
-        .property("currentGraphic", &ZNRDocumentSearchState::currentGraphic,
-                  &ZNRDocumentSearchState::setCurrentGraphic)
-        .property("previousGraphic", &ZNRDocumentSearchState::previousGraphic,
-                  &ZNRDocumentSearchState::setPreviousGraphic);
+        NS_PROPERTIES((startingGraphic, setStartingGraphic), (currentGraphic, setCurrentGraphic),
+                      (previousGraphic, setPreviousGraphic));
 }
 
 ZNRDocumentSearchState::ZNRDocumentSearchState() {

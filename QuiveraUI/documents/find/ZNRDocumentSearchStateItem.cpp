@@ -9,12 +9,8 @@ NS_DEFINE_CLASS(ZNRDocumentSearchStateItem)
 using namespace ns;
 
 void ZNRDocumentSearchStateItem::describeClass(ClassBuilder<ZNRDocumentSearchStateItem>& b) {
-    b.property("startingGraphic", &ZNRDocumentSearchStateItem::startingGraphic,
-               &ZNRDocumentSearchStateItem::setStartingGraphic)
-        .property("currentGraphic", &ZNRDocumentSearchStateItem::currentGraphic,
-                  &ZNRDocumentSearchStateItem::setCurrentGraphic)
-        .property("previousGraphic", &ZNRDocumentSearchStateItem::previousGraphic,
-                  &ZNRDocumentSearchStateItem::setPreviousGraphic);
+    b NS_PROPERTIES((startingGraphic, setStartingGraphic), (currentGraphic, setCurrentGraphic),
+                    (previousGraphic, setPreviousGraphic));
 }
 
 void ZNRDocumentSearchStateItem::setStartingGraphic(ZNRGraphic* graphic) {

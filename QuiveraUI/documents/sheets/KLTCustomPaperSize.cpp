@@ -149,15 +149,10 @@ void KLTCustomPaperSize::describeClass(ClassBuilder<KLTCustomPaperSize>& b) {
         .method("beginSheetWithPrintInfo:modalForWindow:delegate:didEndSelector:contextInfo:",
                 &KLTCustomPaperSize::beginSheetWithPrintInfo)
         .method("sheetDidEnd:returnCode:contextInfo:", &KLTCustomPaperSize::sheetDidEnd)
-        .method("ratioDictionaryWithName:", &KLTCustomPaperSize::ratioDictionaryWithName)
-        .method("ratioSizeWithName:", &KLTCustomPaperSize::ratioSizeWithName)
-        .method("ratioValueWithName:", &KLTCustomPaperSize::ratioValueWithName)
-        .method("sizeFromDictionary:", &KLTCustomPaperSize::sizeFromDictionary)
+        NS_MEMBERS(ratioDictionaryWithName, ratioSizeWithName, ratioValueWithName, sizeFromDictionary)
         .method("sizeIndexFromAspectDictionary:forSize:", &KLTCustomPaperSize::sizeIndexFromAspectDictionaryForSize)
-        .method("aspectRatioIndexForSize:", &KLTCustomPaperSize::aspectRatioIndexForSize)
-        .method("revertSizeFieldsWithSize:", &KLTCustomPaperSize::revertSizeFieldsWithSize)
-        .method("setPrintInfoPaperSize:", &KLTCustomPaperSize::setPrintInfoPaperSize)
-        .method("selectedRatioDictionary", &KLTCustomPaperSize::selectedRatioDictionary)
+        NS_MEMBERS(aspectRatioIndexForSize, revertSizeFieldsWithSize, setPrintInfoPaperSize,
+                   selectedRatioDictionary)
         .property("selectedRatioName", &KLTCustomPaperSize::selectedRatioName,
                   &KLTCustomPaperSize::setSelectedRatioName);
 }

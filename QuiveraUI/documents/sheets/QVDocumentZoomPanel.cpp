@@ -31,10 +31,8 @@ void buildZoomPanel(NibBuilder& nib) {
 void QVDocumentZoomPanel::describeClass(ClassBuilder<QVDocumentZoomPanel>& b) {
     NS_METHODS(b, zoomPanel, awakeFromNib, zoomValue, setUserDocumentZoom, cancelUserDocumentZoom,
                windowController)
-        .property("zoomTextField", &QVDocumentZoomPanel::zoomTextField,
-                  &QVDocumentZoomPanel::setZoomTextField)
-        .property("okButton", &QVDocumentZoomPanel::okButton, &QVDocumentZoomPanel::setOkButton)
-        .property("cancelButton", &QVDocumentZoomPanel::cancelButton, &QVDocumentZoomPanel::setCancelButton)
+        NS_PROPERTIES((zoomTextField, setZoomTextField), (okButton, setOkButton),
+                      (cancelButton, setCancelButton))
         .method("setMinZoom:maxZoom:", &QVDocumentZoomPanel::setMinZoomMaxZoom)
         .method("runModalWithDocumentWindowController:initialZoom:",
                 &QVDocumentZoomPanel::runModalWithDocumentWindowController)

@@ -89,16 +89,9 @@ void QVExportGraphicsPanel::describeClass(ClassBuilder<QVExportGraphicsPanel>& b
     NS_METHODS(b, sharedExportGraphicsPanel, exportGraphicsPanelWithPageView, sheetOKAction,
                sheetCancelAction, revert, saveUIState, chooseSelection, updatedBorderState, borderWidth,
                saveToFile, exportFormat, awakeFromNib)
-        .property("pageView", &QVExportGraphicsPanel::pageView, &QVExportGraphicsPanel::setPageView)
-        .property("selectionMatrix", &QVExportGraphicsPanel::selectionMatrix,
-                  &QVExportGraphicsPanel::setSelectionMatrix)
-        .property("destinationMatrix", &QVExportGraphicsPanel::destinationMatrix,
-                  &QVExportGraphicsPanel::setDestinationMatrix)
-        .property("borderWidthSlider", &QVExportGraphicsPanel::borderWidthSlider,
-                  &QVExportGraphicsPanel::setBorderWidthSlider)
-        .property("okButton", &QVExportGraphicsPanel::okButton, &QVExportGraphicsPanel::setOkButton)
-        .property("cancelButton", &QVExportGraphicsPanel::cancelButton,
-                  &QVExportGraphicsPanel::setCancelButton)
+        NS_PROPERTIES((pageView, setPageView), (selectionMatrix, setSelectionMatrix),
+                      (destinationMatrix, setDestinationMatrix), (borderWidthSlider, setBorderWidthSlider),
+                      (okButton, setOkButton), (cancelButton, setCancelButton))
         .method("graphics", &QVExportGraphicsPanel::graphics)
         .method("beginSheetModalForWindow:delegate:didEndSelector:contextInfo:",
                 &QVExportGraphicsPanel::beginSheetModalForWindow)

@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/toolbar/QVToolbarItem.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
+#include "QuiveraUI/documents/commands/DocumentViewCommands.h"
 
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 #include "QuiveraUI/documents/toolbar/QVWindowControllerToolbarDelegate.h"
@@ -169,7 +170,7 @@ void QVToolbarItemPageDelete::describeClass(ClassBuilder<QVToolbarItemPageDelete
 
 void QVToolbarItemPageDelete::deletePageAction(Object* sender) {
     Ref<QVToolbarItemPageDelete> keep(this);
-    Application::sharedApplication()->sendAction(SEL("deletePage:"), nullptr, sender);
+    Application::sharedApplication()->sendAction(kDeletePage.selector(), nullptr, sender);
     validate();
 }
 

@@ -63,17 +63,11 @@ void buildPageSelectNib(NibBuilder& nib) {
 void QVToolbarItemPageSelect::describeClass(ClassBuilder<QVToolbarItemPageSelect>& b) {
     NS_METHODS(b, awakeFromNib, selectPageNumber, selectFirstPage, selectPreviousPage, selectNextPage,
                selectLastPage, controlTextDidBeginEditing, controlTextDidEndEditing)
-        .property("pageSelectView", &QVToolbarItemPageSelect::pageSelectView, &QVToolbarItemPageSelect::setPageSelectView)
-        .property("pageSelectField", &QVToolbarItemPageSelect::pageSelectField,
-                  &QVToolbarItemPageSelect::setPageSelectField)
-        .property("pageSelectFirstCell", &QVToolbarItemPageSelect::pageSelectFirstCell,
-                  &QVToolbarItemPageSelect::setPageSelectFirstCell)
-        .property("pageSelectPrevCell", &QVToolbarItemPageSelect::pageSelectPrevCell,
-                  &QVToolbarItemPageSelect::setPageSelectPrevCell)
-        .property("pageSelectNextCell", &QVToolbarItemPageSelect::pageSelectNextCell,
-                  &QVToolbarItemPageSelect::setPageSelectNextCell)
-        .property("pageSelectLastCell", &QVToolbarItemPageSelect::pageSelectLastCell,
-                  &QVToolbarItemPageSelect::setPageSelectLastCell);
+        NS_PROPERTIES((pageSelectView, setPageSelectView), (pageSelectField, setPageSelectField),
+                      (pageSelectFirstCell, setPageSelectFirstCell),
+                      (pageSelectPrevCell, setPageSelectPrevCell),
+                      (pageSelectNextCell, setPageSelectNextCell),
+                      (pageSelectLastCell, setPageSelectLastCell));
 }
 
 void QVToolbarItemPageSelect::setPageSelectView(View* view) {

@@ -37,12 +37,8 @@ void buildRulerToggleNib(NibBuilder& nib) {
 
 void QVToolbarItemRulerToggle::describeClass(ClassBuilder<QVToolbarItemRulerToggle>& b) {
     NS_METHODS(b, awakeFromNib)
-        .property("rulerToggleView", &QVToolbarItemRulerToggle::rulerToggleView,
-                  &QVToolbarItemRulerToggle::setRulerToggleView)
-        .property("rulerToggleHCell", &QVToolbarItemRulerToggle::rulerToggleHCell,
-                  &QVToolbarItemRulerToggle::setRulerToggleHCell)
-        .property("rulerToggleVCell", &QVToolbarItemRulerToggle::rulerToggleVCell,
-                  &QVToolbarItemRulerToggle::setRulerToggleVCell);
+        NS_PROPERTIES((rulerToggleView, setRulerToggleView), (rulerToggleHCell, setRulerToggleHCell),
+                      (rulerToggleVCell, setRulerToggleVCell));
 }
 
 void QVToolbarItemRulerToggle::setUpItem() {

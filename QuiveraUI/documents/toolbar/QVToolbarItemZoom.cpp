@@ -35,8 +35,7 @@ void buildZoomItemNib(NibBuilder& nib) {
 
 void QVToolbarItemZoom::describeClass(ClassBuilder<QVToolbarItemZoom>& b) {
     NS_METHODS(b, awakeFromNib, rebuildPopUp, zoomPopUpButtonWillPopUp)
-        .property("zoomView", &QVToolbarItemZoom::zoomView, &QVToolbarItemZoom::setZoomView)
-        .property("zoomPopUp", &QVToolbarItemZoom::zoomPopUp, &QVToolbarItemZoom::setZoomPopUp);
+        NS_PROPERTIES((zoomView, setZoomView), (zoomPopUp, setZoomPopUp));
 }
 
 QVToolbarItemZoom::~QVToolbarItemZoom() { NotificationCenter::defaultCenter()->removeObserver(this); }

@@ -9,15 +9,9 @@
 class QVZoomHistory;
 
 // Keys and types of a zoom item dictionary.
-extern NS_EXPORT const char* const QVZoomItemTitleKey;
-extern NS_EXPORT const char* const QVZoomItemTypeKey;
-extern NS_EXPORT const char* const QVZoomItemScaleKey;
-extern NS_EXPORT const char* const QVZoomItemTypeTemporary;
-extern NS_EXPORT const char* const QVZoomItemTypePersistent;
-extern NS_EXPORT const char* const QVZoomItemTypeFitPage;
-extern NS_EXPORT const char* const QVZoomItemTypeFitDocument;
-extern NS_EXPORT const char* const QVZoomItemTypeUserDefined;
-extern NS_EXPORT const char* const QVZoomItemTypeSeparator;
+NS_EXPORT_STRINGS(QVZoomItemTitleKey, QVZoomItemTypeKey, QVZoomItemScaleKey, QVZoomItemTypeTemporary,
+                  QVZoomItemTypePersistent, QVZoomItemTypeFitPage, QVZoomItemTypeFitDocument,
+                  QVZoomItemTypeUserDefined, QVZoomItemTypeSeparator);
 
 class NS_EXPORT QVZoomPopUpButton : public ns::PopUpButton {
     NS_OBJECT(QVZoomPopUpButton, ns::PopUpButton)

@@ -7,6 +7,7 @@
 #include "QuiveraUI/styles/controls/TableView+QVDataCellsFont.h"
 #include "appkit/Button.h"
 #include "appkit/Cell.h"
+#include "appkit/Nib.h"
 #include "appkit/TableColumn.h"
 #include "appkit/TableHeaderCell.h"
 #include "appkit/TableView.h"
@@ -84,10 +85,7 @@ int QVGroupMembersInspector::selectedRow() const { return memberTableView_ ? mem
 
 void QVGroupMembersInspector::awakeFromNib() {
     QVInspector::awakeFromNib();
-    if (makeVisibleButton_) {
-        makeVisibleButton_->setTarget(this);
-        makeVisibleButton_->setAction(SEL("moveToVisible:"));
-    }
+    setTargetAction(makeVisibleButton_.get(), this, NS_ACTION(QVGroupMembersInspector::moveToVisible));
     configureTableView();
 }
 
@@ -98,7 +96,7 @@ void QVGroupMembersInspector::configureTableView() {
     table->setDataSource(this);
     table->setDelegate(this);
     table->setTarget(this);
-    table->setDoubleAction(SEL("selectGraphic:"));
+    table->setDoubleAction(NS_ACTION(QVGroupMembersInspector::selectGraphic).selector());
     for (const char* identifier : memberTableColumnIdentifiers)
         if (TableColumn* column = table->tableColumnWithIdentifier(String::with(identifier).get()))
             column->setIdentifier(String::with(identifier).get());

@@ -121,15 +121,10 @@ void QVInspectorPanel::describeClass(ClassBuilder<QVInspectorPanel>& b) {
                inspectorDidRevert, willSetInspectors, setToolTips, scrollSelectedInspectorToVisible,
                inspectors, setInspectors, updateSelectedInspector, sharedMergeTokenFieldEditor)
         .method("_setInspectors:", &QVInspectorPanel::rebuildInspectors)
-        .property("panelContentView", &QVInspectorPanel::panelContentView,
-                  &QVInspectorPanel::setPanelContentView)
-        .property("modeScrollView", &QVInspectorPanel::modeScrollView, &QVInspectorPanel::setModeScrollView)
-        .property("actionMatrix", &QVInspectorPanel::actionMatrix, &QVInspectorPanel::setActionMatrix)
-        .property("okButton", &QVInspectorPanel::okButton, &QVInspectorPanel::setOkButton)
-        .property("revertButton", &QVInspectorPanel::revertButton, &QVInspectorPanel::setRevertButton)
-        .property("inspectorBox", &QVInspectorPanel::inspectorBox, &QVInspectorPanel::setInspectorBox)
-        .property("informationField", &QVInspectorPanel::informationField,
-                  &QVInspectorPanel::setInformationField);
+        NS_PROPERTIES((panelContentView, setPanelContentView), (modeScrollView, setModeScrollView),
+                      (actionMatrix, setActionMatrix), (okButton, setOkButton),
+                      (revertButton, setRevertButton), (inspectorBox, setInspectorBox),
+                      (informationField, setInformationField));
 }
 
 QVInspectorPanel::~QVInspectorPanel() = default;

@@ -73,13 +73,8 @@ void QVResourceEditor::describeClass(ClassBuilder<QVResourceEditor>& b) {
         .method("resources", &QVResourceEditor::resources)
         .method("saveResourceAsSavePanelDidEnd:returnCode:contextInfo:",
                 &QVResourceEditor::saveResourceAsSavePanelDidEnd)
-        .property("nameField", &QVResourceEditor::nameField, &QVResourceEditor::setNameField)
-        .property("pathField", &QVResourceEditor::pathField, &QVResourceEditor::setPathField)
-        .property("pathBox", &QVResourceEditor::pathBox, &QVResourceEditor::setPathBox)
-        .property("statusLinkedField", &QVResourceEditor::statusLinkedField,
-                  &QVResourceEditor::setStatusLinkedField)
-        .property("statusLoadedField", &QVResourceEditor::statusLoadedField,
-                  &QVResourceEditor::setStatusLoadedField);
+        NS_PROPERTIES((nameField, setNameField), (pathField, setPathField), (pathBox, setPathBox),
+                      (statusLinkedField, setStatusLinkedField), (statusLoadedField, setStatusLoadedField));
     bindCommands(b)
         .validator(kAddResource, &QVResourceEditor::validateAddResource)
         .validator(kUpdateResource, &QVResourceEditor::validateUpdateResource)

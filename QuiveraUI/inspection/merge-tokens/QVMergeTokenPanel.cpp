@@ -96,11 +96,8 @@ void QVMergeTokenPanel::describeClass(ClassBuilder<QVMergeTokenPanel>& b) {
                setMergeTokenSources, setPreferredMergeTokenSource, detachMergeTokenSource,
                attachMergeTokenSource, selectMergeTokenSource, updateSelectedMergeTokenSource)
         .method("_setMergeTokenSources:", &QVMergeTokenPanel::rebuildMergeTokenSources)
-        .property("insertButton", &QVMergeTokenPanel::insertButton, &QVMergeTokenPanel::setInsertButton)
-        .property("levelButton", &QVMergeTokenPanel::levelButton, &QVMergeTokenPanel::setLevelButton)
-        .property("mergeTokenSourceBox", &QVMergeTokenPanel::mergeTokenSourceBox,
-                  &QVMergeTokenPanel::setMergeTokenSourceBox)
-        .property("findButton", &QVMergeTokenPanel::findButton, &QVMergeTokenPanel::setFindButton);
+        NS_PROPERTIES((insertButton, setInsertButton), (levelButton, setLevelButton),
+                      (mergeTokenSourceBox, setMergeTokenSourceBox), (findButton, setFindButton));
 }
 
 QVMergeTokenPanel::~QVMergeTokenPanel() = default;

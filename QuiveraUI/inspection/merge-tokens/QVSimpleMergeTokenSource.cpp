@@ -71,8 +71,7 @@ void QVSimpleMergeTokenSource::describeClass(ClassBuilder<QVSimpleMergeTokenSour
                 &QVSimpleMergeTokenSource::browserSelectCellWithStringInColumn)
         .method("browser:selectRow:inColumn:", &QVSimpleMergeTokenSource::browserSelectRowInColumn)
         .method("browser:isColumnValid:", &QVSimpleMergeTokenSource::browserIsColumnValid)
-        .method("browserWillScroll:", &QVSimpleMergeTokenSource::browserWillScroll)
-        .method("browserDidScroll:", &QVSimpleMergeTokenSource::browserDidScroll);
+        NS_MEMBERS(browserWillScroll, browserDidScroll);
 }
 
 QVSimpleMergeTokenSource::QVSimpleMergeTokenSource() {

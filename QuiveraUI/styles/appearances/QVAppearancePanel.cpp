@@ -83,8 +83,7 @@ void QVAppearancePanel::describeClass(ClassBuilder<QVAppearancePanel>& b) {
         .classMethod("appearancesFilenameOfType:allowingOldName:",
                      &QVAppearancePanel::appearancesFilenameOfType)
         .method("windowWillResize:toSize:", &QVAppearancePanel::windowWillResizeToSize)
-        .method("matrix", &QVAppearancePanel::matrix)
-        .method("appearanceCollection", &QVAppearancePanel::appearanceCollection);
+        NS_MEMBERS(matrix, appearanceCollection);
     bindCommands(b)
         .command(kSetSelectionAppearance, &QVAppearancePanel::setSelectionAppearance,
                  &QVAppearancePanel::validateMenuItem_setSelectionAppearance)

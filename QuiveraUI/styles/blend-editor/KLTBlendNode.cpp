@@ -16,8 +16,7 @@ void KLTBlendNode::describeClass(ClassBuilder<KLTBlendNode>& b) {
     NS_METHODS(b, positionValue, initialPositionValue, positionIsAtLimit, initialPositionIsAtLimit, compare, isSelected,
                setIsSelected, initialPosition)
         .classMethod("blendNodeWithColor:atPosition:", overload<Color*, Number*>(&KLTBlendNode::blendNodeWithColor))
-        .property("color", &KLTBlendNode::color, &KLTBlendNode::setColor)
-        .property("position", &KLTBlendNode::position, &KLTBlendNode::setPosition)
+        NS_PROPERTIES((color, setColor), (position, setPosition))
         .method("setPositionValue:", &KLTBlendNode::setPositionValue)
         .method("_setInitialPosition:", &KLTBlendNode::setInitialPosition)
         .method("_setInitialPositionValue:", &KLTBlendNode::setInitialPositionValue);

@@ -63,18 +63,10 @@ void KLT2DSliderCell::describeClass(ClassBuilder<KLT2DSliderCell>& b) {
         .method("setValuesForPoint:inView:", &KLT2DSliderCell::setValuesForPoint)
         .method("drawMarksWithFrame:inView:", &KLT2DSliderCell::drawMarksWithFrame)
         .method("setContinuous:", &KLT2DSliderCell::setContinuous)
-        .property("xValue", &KLT2DSliderCell::xValue, &KLT2DSliderCell::setXValue)
-        .property("yValue", &KLT2DSliderCell::yValue, &KLT2DSliderCell::setYValue)
-        .property("minXValue", &KLT2DSliderCell::minXValue, &KLT2DSliderCell::setMinXValue)
-        .property("maxXValue", &KLT2DSliderCell::maxXValue, &KLT2DSliderCell::setMaxXValue)
-        .property("minYValue", &KLT2DSliderCell::minYValue, &KLT2DSliderCell::setMinYValue)
-        .property("maxYValue", &KLT2DSliderCell::maxYValue, &KLT2DSliderCell::setMaxYValue)
-        .property("numberOfTickMarks", &KLT2DSliderCell::numberOfTickMarks,
-                  &KLT2DSliderCell::setNumberOfTickMarks)
-        .property("constrainToX", &KLT2DSliderCell::constrainToX, &KLT2DSliderCell::setConstrainToX)
-        .property("constrainToY", &KLT2DSliderCell::constrainToY, &KLT2DSliderCell::setConstrainToY)
-        .property("showsFloatingValue", &KLT2DSliderCell::showsFloatingValue,
-                  &KLT2DSliderCell::setShowsFloatingValue);
+        NS_PROPERTIES((xValue, setXValue), (yValue, setYValue), (minXValue, setMinXValue),
+                      (maxXValue, setMaxXValue), (minYValue, setMinYValue), (maxYValue, setMaxYValue),
+                      (numberOfTickMarks, setNumberOfTickMarks), (constrainToX, setConstrainToX),
+                      (constrainToY, setConstrainToY), (showsFloatingValue, setShowsFloatingValue));
 }
 
 KLT2DSliderCell::KLT2DSliderCell() {

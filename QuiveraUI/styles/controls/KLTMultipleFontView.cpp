@@ -19,8 +19,7 @@ using namespace ns;
 
 void KLTMultipleFontView::describeClass(ClassBuilder<KLTMultipleFontView>& b) {
     NS_METHODS(b, numberOfDisplayedFonts, delegateRespondsToFontViewChangedFont, changeFont, selectFontAction)
-        .method("menuForEvent:", &KLTMultipleFontView::menuForEvent)
-        .method("displayedFonts", &KLTMultipleFontView::displayedFonts)
+        NS_MEMBERS(menuForEvent, displayedFonts)
         .method(
             "displayFonts:", +[](KLTMultipleFontView* self, Array* fonts) {
                 std::vector<Ref<Font>> list;

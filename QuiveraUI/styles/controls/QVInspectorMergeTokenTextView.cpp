@@ -24,10 +24,7 @@ void QVInspectorMergeTokenTextView::describeClass(ClassBuilder<QVInspectorMergeT
                setAttributedString, mergeToken, setMergeToken)
         .classMethod("additionalDragTypes",
                      +[] { return Array::withStrings(QVInspectorMergeTokenTextView::additionalDragTypes()); })
-        .property("dragDelegate", &QVInspectorMergeTokenTextView::dragDelegate,
-                  &QVInspectorMergeTokenTextView::setDragDelegate)
-        .property("showDragAcceptable", &QVInspectorMergeTokenTextView::showDragAcceptable,
-                  &QVInspectorMergeTokenTextView::setShowDragAcceptable);
+        NS_PROPERTIES((dragDelegate, setDragDelegate), (showDragAcceptable, setShowDragAcceptable));
 }
 
 namespace {

@@ -14,9 +14,7 @@ using namespace ns;
 void QVPopUpButtonCell::describeClass(ClassBuilder<QVPopUpButtonCell>& b) {
     NS_METHODS(b, setObjectValue, objectValue)
         .method("attachPopUpWithFrame:inView:", &QVPopUpButtonCell::attachPopUpWithFrame)
-        .property("delegate", &QVPopUpButtonCell::delegate, &QVPopUpButtonCell::setDelegate)
-        .property("selectsRepresentedObject", &QVPopUpButtonCell::selectsRepresentedObject,
-                  &QVPopUpButtonCell::setSelectsRepresentedObject);
+        NS_PROPERTIES((delegate, setDelegate), (selectsRepresentedObject, setSelectsRepresentedObject));
 }
 
 void QVPopUpButtonCell::attachPopUpWithFrame(Rect frame, View* view) {

@@ -8,8 +8,7 @@ using namespace ns;
 
 void QVLineSymbolTableBox::describeClass(ClassBuilder<QVLineSymbolTableBox>& b) {
     NS_METHODS(b, awakeFromNib)
-        .property("headTableView", &QVLineSymbolTableBox::headTableView, &QVLineSymbolTableBox::setHeadTableView)
-        .property("tailTableView", &QVLineSymbolTableBox::tailTableView, &QVLineSymbolTableBox::setTailTableView);
+        NS_PROPERTIES((headTableView, setHeadTableView), (tailTableView, setTailTableView));
 }
 
 void QVLineSymbolTableBox::awakeFromNib() {

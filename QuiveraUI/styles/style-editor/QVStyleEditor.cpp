@@ -37,9 +37,7 @@ void QVStyleEditor::describeClass(ClassBuilder<QVStyleEditor>& b) {
         .method("styleEditorPaneForStyle:isMultiple:", &QVStyleEditor::styleEditorPaneForStyleIsMultiple)
         .method("styleEditorPaneOfClass:", &QVStyleEditor::styleEditorPaneOfClass)
         .method("measurement:fromString:", &QVStyleEditor::measurementFromString)
-        .property("style", &QVStyleEditor::style)
-        .property("delegate", &QVStyleEditor::delegate, &QVStyleEditor::setDelegate)
-        .property("viewSelector", &QVStyleEditor::viewSelector, &QVStyleEditor::setViewSelector);
+        NS_PROPERTIES((style), (delegate, setDelegate), (viewSelector, setViewSelector));
 }
 
 QVStyleEditor::~QVStyleEditor() = default;

@@ -11,10 +11,8 @@ using namespace ns;
 
 void QVStyleEditorFillPane::describeClass(ClassBuilder<QVStyleEditorFillPane>& b) {
     NS_METHODS(b, setFillColorEnabled, setFillTypeEnabled, setFillStyle, setFillColor, setFillType)
-        .property("fillColorWell", &QVStyleEditorFillPane::fillColorWell, &QVStyleEditorFillPane::setFillColorWell)
-        .property("fillTypeBox", &QVStyleEditorFillPane::fillTypeBox, &QVStyleEditorFillPane::setFillTypeBox)
-        .property("fillTypeMatrix", &QVStyleEditorFillPane::fillTypeMatrix,
-                  &QVStyleEditorFillPane::setFillTypeMatrix);
+        NS_PROPERTIES((fillColorWell, setFillColorWell), (fillTypeBox, setFillTypeBox),
+                      (fillTypeMatrix, setFillTypeMatrix));
 }
 
 bool QVStyleEditorFillPane::isPaneForStyle(ZNRGraphicStyle* style) const {

@@ -16,12 +16,8 @@ using namespace ns;
 
 void QVStyleEditorLinearBlendPane::describeClass(ClassBuilder<QVStyleEditorLinearBlendPane>& b) {
     NS_METHODS(b, setLinearBlendStyle, blendEditorDidEditBlend, setBlend, setAngle, setWindingRule)
-        .property("windingRuleMatrix", &QVStyleEditorLinearBlendPane::windingRuleMatrix,
-                  &QVStyleEditorLinearBlendPane::setWindingRuleMatrix)
-        .property("blendEditor", &QVStyleEditorLinearBlendPane::blendEditor,
-                  &QVStyleEditorLinearBlendPane::setBlendEditor)
-        .property("angleSlider", &QVStyleEditorLinearBlendPane::angleSlider,
-                  &QVStyleEditorLinearBlendPane::setAngleSlider);
+        NS_PROPERTIES((windingRuleMatrix, setWindingRuleMatrix), (blendEditor, setBlendEditor),
+                      (angleSlider, setAngleSlider));
 }
 
 float QVLinearBlendDialValueForAngle(float angle) {

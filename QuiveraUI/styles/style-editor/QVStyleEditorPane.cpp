@@ -15,9 +15,7 @@ using namespace ns;
 void QVStyleEditorPane::describeClass(ClassBuilder<QVStyleEditorPane>& b) {
     NS_METHODS(b, init, nibName, awakeFromNib, isMultipleStylePane, isPaneForStyle, editorViewDidAttach,
                editorViewWillDetach, revertStyle, endEditing, Meta::styleClass)
-        .property("styleEditor", &QVStyleEditorPane::styleEditor, &QVStyleEditorPane::setStyleEditor)
-        .property("editorView", &QVStyleEditorPane::editorView, &QVStyleEditorPane::setEditorView)
-        .property("style", &QVStyleEditorPane::style);
+        NS_PROPERTIES((styleEditor, setStyleEditor), (editorView, setEditorView), (style));
 }
 
 QVStyleEditorPane::~QVStyleEditorPane() = default;

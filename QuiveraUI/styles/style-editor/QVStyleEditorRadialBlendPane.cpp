@@ -18,12 +18,8 @@ constexpr double defaultSliderX = 0.25, defaultSliderY = 0.25;
 
 void QVStyleEditorRadialBlendPane::describeClass(ClassBuilder<QVStyleEditorRadialBlendPane>& b) {
     NS_METHODS(b, setRadialBlendStyle, blendEditorDidEditBlend, setBlend, setCenter, setWindingRule)
-        .property("windingRuleMatrix", &QVStyleEditorRadialBlendPane::windingRuleMatrix,
-                  &QVStyleEditorRadialBlendPane::setWindingRuleMatrix)
-        .property("blendEditor", &QVStyleEditorRadialBlendPane::blendEditor,
-                  &QVStyleEditorRadialBlendPane::setBlendEditor)
-        .property("centerSlider", &QVStyleEditorRadialBlendPane::centerSlider,
-                  &QVStyleEditorRadialBlendPane::setCenterSlider);
+        NS_PROPERTIES((windingRuleMatrix, setWindingRuleMatrix), (blendEditor, setBlendEditor),
+                      (centerSlider, setCenterSlider));
 }
 
 Point QVRadialBlendSliderPointForCenter(Point center) { return Point{center.x, 1.0f - center.y}; }

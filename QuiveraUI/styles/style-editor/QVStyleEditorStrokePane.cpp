@@ -32,18 +32,9 @@ void QVStyleEditorStrokePane::describeClass(ClassBuilder<QVStyleEditorStrokePane
         .classMethod("imageNamed:inBundle:", &QVStyleEditorStrokePane::imageNamedInBundle)
         .classMethod("_textColorForState:", &QVStyleEditorStrokePane::textColorForState)
         .method("lineWidthSliderCell:setMeasurement:", &QVStyleEditorStrokePane::lineWidthSliderCellSetMeasurement)
-        .property("strokeColorWell", &QVStyleEditorStrokePane::strokeColorWell,
-                  &QVStyleEditorStrokePane::setStrokeColorWell)
-        .property("strokeDashPopUp", &QVStyleEditorStrokePane::strokeDashPopUp,
-                  &QVStyleEditorStrokePane::setStrokeDashPopUp)
-        .property("strokeCapPopUp", &QVStyleEditorStrokePane::strokeCapPopUp,
-                  &QVStyleEditorStrokePane::setStrokeCapPopUp)
-        .property("strokeJoinPopUp", &QVStyleEditorStrokePane::strokeJoinPopUp,
-                  &QVStyleEditorStrokePane::setStrokeJoinPopUp)
-        .property("strokeClipSwitch", &QVStyleEditorStrokePane::strokeClipSwitch,
-                  &QVStyleEditorStrokePane::setStrokeClipSwitch)
-        .property("strokeWidthSlider", &QVStyleEditorStrokePane::strokeWidthSlider,
-                  &QVStyleEditorStrokePane::setStrokeWidthSlider);
+        NS_PROPERTIES((strokeColorWell, setStrokeColorWell), (strokeDashPopUp, setStrokeDashPopUp),
+                      (strokeCapPopUp, setStrokeCapPopUp), (strokeJoinPopUp, setStrokeJoinPopUp),
+                      (strokeClipSwitch, setStrokeClipSwitch), (strokeWidthSlider, setStrokeWidthSlider));
 }
 
 QVStyleEditorStrokePane::~QVStyleEditorStrokePane() {

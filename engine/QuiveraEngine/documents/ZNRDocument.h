@@ -29,11 +29,8 @@ class ZNRResource;
 
 // The keys under which a saved document keeps its presentation settings; a
 // document saved without them opens with the defaults below.
-extern NS_EXPORT const char* const ZNRPresentationUseTimerKey;
-extern NS_EXPORT const char* const ZNRPresentationSecondsPerPageKey;
-extern NS_EXPORT const char* const ZNRPresentationRunInLoopKey;
-extern NS_EXPORT const char* const ZNRPresentationBackgroundColorKey;
-extern NS_EXPORT const char* const ZNRPresentationStartPageKey;
+NS_EXPORT_STRINGS(ZNRPresentationUseTimerKey, ZNRPresentationSecondsPerPageKey, ZNRPresentationRunInLoopKey,
+                  ZNRPresentationBackgroundColorKey, ZNRPresentationStartPageKey);
 
 class NS_EXPORT ZNRDocument : public ns::Document {
     NS_OBJECT(ZNRDocument, ns::Document)

@@ -33,8 +33,7 @@ void ZNRDocumentController::describeClass(ClassBuilder<ZNRDocumentController>& b
         .method("openDocumentWithContentsOfFile:display:",
                 &ZNRDocumentController::openDocumentWithContentsOfFile)
         .method("openUntitledDocumentOfType:display:", &ZNRDocumentController::openUntitledDocumentOfType)
-        .method("documentForFileName:", &ZNRDocumentController::documentForFileName)
-        .method("previousOpenDocumentPaths", &ZNRDocumentController::previousOpenDocumentPaths);
+        NS_MEMBERS(documentForFileName, previousOpenDocumentPaths);
 }
 
 ZNRDocumentController::ZNRDocumentController() {

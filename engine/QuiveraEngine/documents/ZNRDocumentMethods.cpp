@@ -29,63 +29,39 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
                addUserMergeItems, setUserMergeItems, printDocument, printMergedDocument, saveDocument,
                saveDocumentAs, saveDocumentTo)
         .property("locked", &ZNRDocument::isLocked, &ZNRDocument::setLocked)
-        .property("selectedPage", &ZNRDocument::selectedPage, &ZNRDocument::setSelectedPage)
-        .property("pages", &ZNRDocument::pages)
-        .property("gridEnabled", &ZNRDocument::gridEnabled, &ZNRDocument::setGridEnabled)
-        .property("gridVisible", &ZNRDocument::gridVisible, &ZNRDocument::setGridVisible)
-        .property("postsSelectionNotifications", &ZNRDocument::postsSelectionNotifications,
-                  &ZNRDocument::setPostsSelectionNotifications)
-        .property("measurementUnitName", &ZNRDocument::measurementUnitName,
-                  &ZNRDocument::setMeasurementUnitName)
-        .property("allowsAlphaChannelColours", &ZNRDocument::allowsAlphaChannelColours,
-                  &ZNRDocument::setAllowsAlphaChannelColours)
-        .property("currentFieldEditor", &ZNRDocument::currentFieldEditor, &ZNRDocument::setCurrentFieldEditor)
-        .property("editingGraphic", &ZNRDocument::editingGraphic, &ZNRDocument::setEditingGraphic)
-        .property("documentDescription", &ZNRDocument::documentDescription,
-                  &ZNRDocument::setDocumentDescription)
-        .property("notes", &ZNRDocument::notes, &ZNRDocument::setNotes)
-        .property("presentationUseTimer", &ZNRDocument::presentationUseTimer, &ZNRDocument::setPresentationUseTimer)
-        .property("presentationSecondsPerPage", &ZNRDocument::presentationSecondsPerPage,
-                  &ZNRDocument::setPresentationSecondsPerPage)
-        .property("presentationRunInLoop", &ZNRDocument::presentationRunInLoop,
-                  &ZNRDocument::setPresentationRunInLoop)
-        .property("presentationBackgroundColor", &ZNRDocument::presentationBackgroundColor,
-                  &ZNRDocument::setPresentationBackgroundColor)
-        .property("presentationStartPage", &ZNRDocument::presentationStartPage,
-                  &ZNRDocument::setPresentationStartPage)
-        .property("mainWindowFrame", &ZNRDocument::mainWindowFrame, &ZNRDocument::setMainWindowFrame)
-        .property("mainWindowZoom", &ZNRDocument::mainWindowZoom, &ZNRDocument::setMainWindowZoom)
-        .property("mainWindowScroll", &ZNRDocument::mainWindowScroll, &ZNRDocument::setMainWindowScroll)
-        .property("mainWindowTileVertically", &ZNRDocument::mainWindowTileVertically,
-                  &ZNRDocument::setMainWindowTileVertically)
-        .method("setIsSampleDocument:", &ZNRDocument::setIsSampleDocument)
-        .method("pageWithNumber:", &ZNRDocument::pageWithNumber)
-        .method("naturalMeasurementFromString:", &ZNRDocument::naturalMeasurementFromString)
-        .method("scaledMeasurementFromString:", &ZNRDocument::scaledMeasurementFromString)
-        .method("prototypeForGraphicWithClassName:", &ZNRDocument::prototypeForGraphicWithClassName)
-        .method("removePrototypesForGraphics:", &ZNRDocument::removePrototypesForGraphics)
-        .method("setPrototypesFromGraphics:", &ZNRDocument::setPrototypesFromGraphics)
-        .method("systemInfoObjectForKey:", &ZNRDocument::systemInfoObjectForKey)
+        NS_PROPERTIES((selectedPage, setSelectedPage), (pages), (gridEnabled, setGridEnabled),
+                      (gridVisible, setGridVisible),
+                      (postsSelectionNotifications, setPostsSelectionNotifications),
+                      (measurementUnitName, setMeasurementUnitName),
+                      (allowsAlphaChannelColours, setAllowsAlphaChannelColours),
+                      (currentFieldEditor, setCurrentFieldEditor), (editingGraphic, setEditingGraphic),
+                      (documentDescription, setDocumentDescription), (notes, setNotes),
+                      (presentationUseTimer, setPresentationUseTimer),
+                      (presentationSecondsPerPage, setPresentationSecondsPerPage),
+                      (presentationRunInLoop, setPresentationRunInLoop),
+                      (presentationBackgroundColor, setPresentationBackgroundColor),
+                      (presentationStartPage, setPresentationStartPage),
+                      (mainWindowFrame, setMainWindowFrame), (mainWindowZoom, setMainWindowZoom),
+                      (mainWindowScroll, setMainWindowScroll),
+                      (mainWindowTileVertically, setMainWindowTileVertically))
+        NS_MEMBERS(setIsSampleDocument, pageWithNumber, naturalMeasurementFromString,
+                   scaledMeasurementFromString, prototypeForGraphicWithClassName, removePrototypesForGraphics,
+                   setPrototypesFromGraphics, systemInfoObjectForKey)
         .method("setSystemInfoValue:forKey:", &ZNRDocument::setSystemInfoValueForKey)
-        .method("removeSystemInfoObjectForKey:", &ZNRDocument::removeSystemInfoObjectForKey)
-        .method("documentMessage:", &ZNRDocument::documentMessage)
+        NS_MEMBERS(removeSystemInfoObjectForKey, documentMessage)
         // Callers format the message themselves: a format taken from outside
         // text must never reach a formatter.
         .method("documentMessageWithFormat:", &ZNRDocument::documentMessage)
-        .method("mergeTokenForUserMergeItemWithName:", &ZNRDocument::mergeTokenForUserMergeItemWithName)
-        .classMethod("printingOffsetDefault", &ZNRDocument::printingOffsetDefault)
-        .classMethod("setPrintingOffsetDefault:", &ZNRDocument::setPrintingOffsetDefault)
+        NS_MEMBERS(mergeTokenForUserMergeItemWithName, printingOffsetDefault, setPrintingOffsetDefault)
         .classMethod("sharedAttributedStringDrawingContext",
                      &ZNRAttributedStringDrawingContext::sharedContext)
         .method("userMergeItemWithName:", &ZNRDocument::userMergeItemWithName)
         .method("newUserMergeItemForName:defaultValue:", &ZNRDocument::newUserMergeItemForName)
-        .method("removeUserMergeItemWithName:", &ZNRDocument::removeUserMergeItemWithName)
-        .method("duplicateUserMergeItemWithName:", &ZNRDocument::duplicateUserMergeItemWithName)
+        NS_MEMBERS(removeUserMergeItemWithName, duplicateUserMergeItemWithName)
         .method("setUserMergeItemWithName:name:", &ZNRDocument::setUserMergeItemName)
         .method("setUserMergeItemWithName:valueClassName:", &ZNRDocument::setUserMergeItemValueClassName)
         .method("setUserMergeItemWithName:defaultValue:", &ZNRDocument::setUserMergeItemDefaultValue)
-        .method("acceptResourcesOfClass:", &ZNRDocument::acceptResourcesOfClass)
-        .method("acceptableResourceTypes", &ZNRDocument::acceptableResourceTypes)
+        NS_MEMBERS(acceptResourcesOfClass, acceptableResourceTypes)
         .method(
             "resourcesOfType:",
             +[](ZNRDocument* d, std::string type) {
@@ -105,19 +81,13 @@ void ZNRDocument::describeClass(ClassBuilder<ZNRDocument>& b) {
         .method("resourceWithResource:create:", &ZNRDocument::resourceWithResource)
         .method("removeResource:ofType:", &ZNRDocument::removeResourceOfType)
         .method("renameResourceWithName:ofType:toName:", &ZNRDocument::renameResourceWithNameOfType)
-        .method("newImageResourceWithFilename:", &ZNRDocument::newImageResourceWithFilename)
-        .method("newImageResourcesWithFilenames:", &ZNRDocument::newImageResourcesWithFilenames)
+        NS_MEMBERS(newImageResourceWithFilename, newImageResourcesWithFilenames)
         .method("replaceImageResource:withResource:", &ZNRDocument::replaceImageResourceWithResource)
         .method("updateImageResource:withFilename:", &ZNRDocument::updateImageResourceWithFilename)
-        .method("removeImageResource:", &ZNRDocument::removeImageResource)
-        .method("removeUnusedImageResources", &ZNRDocument::removeUnusedImageResources)
-        .method("hasUnusedImageResources", &ZNRDocument::hasUnusedImageResources)
-        .method("loadAllImageResources", &ZNRDocument::loadAllImageResources)
-        .method("locateImageResource:", &ZNRDocument::locateImageResource)
+        NS_MEMBERS(removeImageResource, removeUnusedImageResources, hasUnusedImageResources,
+                   loadAllImageResources, locateImageResource)
         .method("imageResourceFromPasteboard:type:", &ZNRDocument::imageResourceFromPasteboardType)
-        .method("resourcePath", &ZNRDocument::resourcePath)
-        .method("pathForResource:", &ZNRDocument::pathForResource)
-        .method("dataForResource:", &ZNRDocument::dataForResource)
+        NS_MEMBERS(resourcePath, pathForResource, dataForResource)
         .classMethod(
             "userMergeItemClassNames",
             +[] { return Array::withStrings(ZNRDocument::userMergeItemClassNames()); });

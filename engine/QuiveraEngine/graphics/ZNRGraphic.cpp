@@ -38,9 +38,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-const char* const ZNRGraphicTypeUser = "ZNRGraphicTypeUser";
-const char* const ZNRGraphicTypeSystem = "ZNRGraphicTypeSystem";
-const char* const ZNRGraphicTypeGrid = "ZNRGraphicTypeGrid";
+NS_DEFINE_STRINGS(ZNRGraphicTypeUser, ZNRGraphicTypeSystem, ZNRGraphicTypeGrid);
 
 NS_DEFINE_CLASS(ZNRGraphic)
 
@@ -67,32 +65,20 @@ void ZNRGraphic::describeClass(ns::ClassBuilder<ZNRGraphic>& b) {
                setHighlighted, setUnhighlighted, highlightsInterior, setHighlightInterior, setNeedsDisplay, mergeTokens)
         .method("setOriginAtLocation:inPageView:", &ZNRGraphic::setOriginAtLocation)
         .method("initWithStyles:shadow:", &ZNRGraphic::initWithStylesShadow)
-        .method("styleAtIndex:", &ZNRGraphic::styleAtIndex)
-        .method("shouldDrawShadow", &ZNRGraphic::shouldDrawShadow)
-        .method("setShadowColor:", &ZNRGraphic::setShadowColor)
+        NS_MEMBERS(styleAtIndex, shouldDrawShadow, setShadowColor)
         .method("insertStyle:atIndex:", &ZNRGraphic::insertStyleAtIndex)
         .method("removeStyleAtIndex:", &ZNRGraphic::removeStyleAtIndex)
         .method("replaceStyleAtIndex:withStyle:", &ZNRGraphic::replaceStyleAtIndexWithStyle)
         .method("moveStyleAtIndex:toIndex:", &ZNRGraphic::moveStyleAtIndexToIndex)
         .method("replaceMergeToken:withMergeToken:", &ZNRGraphic::replaceMergeToken)
-        .property("appearance", &ZNRGraphic::appearance, &ZNRGraphic::setAppearance)
-        .property("bounds", &ZNRGraphic::bounds, &ZNRGraphic::setBounds)
-        .property("rotation", &ZNRGraphic::rotation, &ZNRGraphic::setRotation)
+        NS_PROPERTIES((appearance, setAppearance), (bounds, setBounds), (rotation, setRotation))
         .property("styles", &ZNRGraphic::stylesArray, &ZNRGraphic::setStylesArray)
-        .property("shadow", &ZNRGraphic::shadow, &ZNRGraphic::setShadow)
-        .property("selectedComponent", &ZNRGraphic::selectedComponent, &ZNRGraphic::setSelectedComponent)
-        .method("setBoundsSize:", &ZNRGraphic::setBoundsSize)
-        .method("setOrigin:", &ZNRGraphic::setOrigin)
-        .method("setPathIsInvalid:", &ZNRGraphic::setPathIsInvalid)
+        NS_PROPERTIES((shadow, setShadow), (selectedComponent, setSelectedComponent))
+        NS_MEMBERS(setBoundsSize, setOrigin, setPathIsInvalid)
         .method("pathIsHitByPoint:viewScale:", &ZNRGraphic::pathIsHitByPoint)
         .method("strokePathIsHitByPoint:viewScale:", &ZNRGraphic::strokePathIsHitByPoint)
-        .method("draw", &ZNRGraphic::draw)
-        .method("framingBox", &ZNRGraphic::framingBox)
-        .method("effectiveMergeDataSource", &ZNRGraphic::effectiveMergeDataSource)
-        .method("canSetBoundsSize", &ZNRGraphic::canSetBoundsSize)
-        .method("canSetLength", &ZNRGraphic::canSetLength)
-        .property("length", &ZNRGraphic::length, &ZNRGraphic::setLength)
-        .property("printingCondition", &ZNRGraphic::printingCondition, &ZNRGraphic::setPrintingCondition);
+        NS_MEMBERS(draw, framingBox, effectiveMergeDataSource, canSetBoundsSize, canSetLength)
+        NS_PROPERTIES((length, setLength), (printingCondition, setPrintingCondition));
 }
 
 // ---- class side

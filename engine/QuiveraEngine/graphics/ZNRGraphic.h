@@ -44,9 +44,7 @@ class ZNRPrintingCondition;
 class ZNRSimpleShadow;
 
 // Graphic types: a layer accepts graphics by the type of their class.
-extern NS_EXPORT const char* const ZNRGraphicTypeUser;
-extern NS_EXPORT const char* const ZNRGraphicTypeSystem;
-extern NS_EXPORT const char* const ZNRGraphicTypeGrid;
+NS_EXPORT_STRINGS(ZNRGraphicTypeUser, ZNRGraphicTypeSystem, ZNRGraphicTypeGrid);
 
 class NS_EXPORT ZNRGraphic : public ns::Object {
     NS_OBJECT(ZNRGraphic, ns::Object)

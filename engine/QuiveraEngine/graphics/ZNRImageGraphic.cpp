@@ -19,9 +19,8 @@ NS_DEFINE_CLASS(ZNRImageGraphic)
 
 void ZNRImageGraphic::describeClass(ns::ClassBuilder<ZNRImageGraphic>& b) {
     NS_METHODS(b, imageRect, sizeToFit, graphicWithImageResource)
-        .property("imageResource", &ZNRImageGraphic::imageResource, &ZNRImageGraphic::setImageResource)
-        .property("imageToken", &ZNRImageGraphic::imageToken, &ZNRImageGraphic::setImageToken)
-        .property("imageScaling", &ZNRImageGraphic::imageScaling, &ZNRImageGraphic::setImageScaling);
+        NS_PROPERTIES((imageResource, setImageResource), (imageToken, setImageToken),
+                      (imageScaling, setImageScaling));
 }
 
 std::string ZNRImageGraphic::Meta::graphicName() const { return QuiveraEngineLocalizedString("Image", "Image"); }

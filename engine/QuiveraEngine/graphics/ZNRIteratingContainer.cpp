@@ -12,9 +12,7 @@ NS_DEFINE_CLASS(ZNRIteratingContainer)
 
 void ZNRIteratingContainer::describeClass(ns::ClassBuilder<ZNRIteratingContainer>& b) {
     NS_METHODS(b, mergeDataSourceName, canIterateReportGroup)
-        .property("mergeDataSource", &ZNRIteratingContainer::mergeDataSource,
-                  &ZNRIteratingContainer::setMergeDataSource)
-        .property("iterateByGroup", &ZNRIteratingContainer::iterateByGroup, &ZNRIteratingContainer::setIterateByGroup);
+        NS_PROPERTIES((mergeDataSource, setMergeDataSource), (iterateByGroup, setIterateByGroup));
 }
 
 ZNRIteratingContainer::ZNRIteratingContainer(const ZNRIteratingContainer& other)

@@ -19,12 +19,9 @@ NS_DEFINE_CLASS(ZNRMatrix)
 
 void ZNRMatrix::describeClass(ns::ClassBuilder<ZNRMatrix>& b) {
     NS_METHODS(b, matrixWithGraphic, Meta::maxCount, Meta::maxSpacing)
-        .property("prototype", &ZNRMatrix::prototype, &ZNRMatrix::setPrototype)
-        .property("numberOfRows", &ZNRMatrix::numberOfRows, &ZNRMatrix::setNumberOfRows)
-        .property("numberOfColumns", &ZNRMatrix::numberOfColumns, &ZNRMatrix::setNumberOfColumns)
-        .property("spacing", &ZNRMatrix::spacing, &ZNRMatrix::setSpacing)
-        .property("winding", &ZNRMatrix::winding, &ZNRMatrix::setWinding)
-        .property("drawsPreview", &ZNRMatrix::drawsPreview, &ZNRMatrix::setDrawsPreview)
+        NS_PROPERTIES((prototype, setPrototype), (numberOfRows, setNumberOfRows),
+                      (numberOfColumns, setNumberOfColumns), (spacing, setSpacing), (winding, setWinding),
+                      (drawsPreview, setDrawsPreview))
         .property("cellGraphics", &ZNRMatrix::cellGraphicsArray)
         .method("offsetOfCell:column:", &ZNRMatrix::offsetOfCell);
 }

@@ -16,9 +16,7 @@ NS_DEFINE_CLASS(ZNROrientatedShape)
 
 void ZNROrientatedShape::describeClass(ns::ClassBuilder<ZNROrientatedShape>& b) {
     NS_METHODS(b, allowsOrientation, numberOfAllowedOrientations, Meta::defaultAllowedOrientations)
-        .property("orientation", &ZNROrientatedShape::orientation, &ZNROrientatedShape::setOrientation)
-        .property("allowedOrientations", &ZNROrientatedShape::allowedOrientations,
-                  &ZNROrientatedShape::setAllowedOrientations);
+        NS_PROPERTIES((orientation, setOrientation), (allowedOrientations, setAllowedOrientations));
 }
 
 std::string ZNROrientatedShape::Meta::graphicName() const {

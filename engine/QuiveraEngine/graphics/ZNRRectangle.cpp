@@ -12,10 +12,8 @@ NS_DEFINE_CLASS(ZNRRectangle)
 
 void ZNRRectangle::describeClass(ns::ClassBuilder<ZNRRectangle>& b) {
     NS_METHODS(b, effectiveCornerRadius, usableCornerRadius, maximumUsableCornerRadius)
-        .property("cornerRadius", &ZNRRectangle::cornerRadius, &ZNRRectangle::setCornerRadius)
-        .property("hasMaxCornerRadius", &ZNRRectangle::hasMaxCornerRadius, &ZNRRectangle::setHasMaxCornerRadius)
-        .property("cornerType", &ZNRRectangle::cornerType, &ZNRRectangle::setCornerType)
-        .property("textBoundsMode", &ZNRRectangle::textBoundsMode, &ZNRRectangle::setTextBoundsMode)
+        NS_PROPERTIES((cornerRadius, setCornerRadius), (hasMaxCornerRadius, setHasMaxCornerRadius),
+                      (cornerType, setCornerType), (textBoundsMode, setTextBoundsMode))
         .method("setHasMaxCornerRadius", +[](ZNRRectangle* self) { self->setHasMaxCornerRadius(true); })
         .classMethod("cornerTypeDescriptions", +[]() {
             return ns::Array::withStrings(

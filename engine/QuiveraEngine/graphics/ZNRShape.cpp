@@ -26,10 +26,8 @@ NS_DEFINE_CLASS(ZNRShape)
 void ZNRShape::describeClass(ns::ClassBuilder<ZNRShape>& b) {
     NS_METHODS(b, setFont, setTextColor, setTextBackgroundColor, setEditedAttributedString, isEditingText, beginEditingTextAtLocation, updateFieldEditorFrameOrigin,
                endEditingText, fieldEditor, textBounds)
-        .property("attributedString", &ZNRShape::attributedString, &ZNRShape::setAttributedString)
-        .property("textPosition", &ZNRShape::textPosition, &ZNRShape::setTextPosition)
-        .property("shouldShapeText", &ZNRShape::shouldShapeText, &ZNRShape::setShouldShapeText)
-        .property("textAlignment", &ZNRShape::textAlignment, &ZNRShape::setTextAlignment)
+        NS_PROPERTIES((attributedString, setAttributedString), (textPosition, setTextPosition),
+                      (shouldShapeText, setShouldShapeText), (textAlignment, setTextAlignment))
         .method("configureFieldEditor:maxSizeLimit:", &ZNRShape::configureFieldEditor);
 }
 

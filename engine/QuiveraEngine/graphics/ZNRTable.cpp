@@ -30,18 +30,12 @@ void ZNRTable::describeClass(ns::ClassBuilder<ZNRTable>& b) {
                interiorBounds, tileColumns, changeHeaderFont, Meta::defaultHeaderStyle, Meta::defaultRowStyle,
                Meta::defaultAlternativeRowStyle)
         .property("columns", &ZNRTable::columnsArray)
-        .property("selectedColumn", &ZNRTable::selectedColumn, &ZNRTable::setSelectedColumn)
-        .property("headerHeight", &ZNRTable::headerHeight, &ZNRTable::setHeaderHeight)
-        .property("rowHeight", &ZNRTable::rowHeight, &ZNRTable::setRowHeight)
-        .property("rowSpacing", &ZNRTable::rowSpacing, &ZNRTable::setRowSpacing)
-        .property("alternativeRowSpacing", &ZNRTable::alternativeRowSpacing, &ZNRTable::setAlternativeRowSpacing)
-        .property("columnSpacing", &ZNRTable::columnSpacing, &ZNRTable::setColumnSpacing)
-        .property("roundedRowFills", &ZNRTable::roundedRowFills, &ZNRTable::setRoundedRowFills)
-        .property("breakActions", &ZNRTable::breakActions, &ZNRTable::setBreakActions)
-        .property("endOfDataActions", &ZNRTable::endOfDataActions, &ZNRTable::setEndOfDataActions)
-        .property("headerStyle", &ZNRTable::headerStyle, &ZNRTable::setHeaderStyle)
-        .property("rowStyle", &ZNRTable::rowStyle, &ZNRTable::setRowStyle)
-        .property("alternativeRowStyle", &ZNRTable::alternativeRowStyle, &ZNRTable::setAlternativeRowStyle)
+        NS_PROPERTIES((selectedColumn, setSelectedColumn), (headerHeight, setHeaderHeight),
+                      (rowHeight, setRowHeight), (rowSpacing, setRowSpacing),
+                      (alternativeRowSpacing, setAlternativeRowSpacing), (columnSpacing, setColumnSpacing),
+                      (roundedRowFills, setRoundedRowFills), (breakActions, setBreakActions),
+                      (endOfDataActions, setEndOfDataActions), (headerStyle, setHeaderStyle),
+                      (rowStyle, setRowStyle), (alternativeRowStyle, setAlternativeRowStyle))
         .method("addColumn", &ZNRTable::addNewColumn)
         .method("insertColumn:atIndex:", &ZNRTable::insertColumn)
         .method("moveColumnAtIndex:toIndex:", &ZNRTable::moveColumnAtIndex)

@@ -15,9 +15,7 @@ class ZNRDocument;
 
 namespace ZNRDocumentPackage {
 
-NS_EXPORT extern const char* const infoFileName;
-NS_EXPORT extern const char* const contentsFileName;
-NS_EXPORT extern const char* const resourcesFolderName;
+NS_EXPORT_STRINGS(infoFileName, contentsFileName, resourcesFolderName);
 
 // Writes `document` to `path`; false with the reason in `error` when it
 // could not (and then `path` is as it was).

@@ -36,8 +36,7 @@ void ZNRLayer::describeClass(ClassBuilder<ZNRLayer>& b) {
         .property("locked", &ZNRLayer::isLocked, &ZNRLayer::setLocked)
         .property("visible", &ZNRLayer::isVisible, &ZNRLayer::setVisible)
         .property("printable", &ZNRLayer::isPrintable, &ZNRLayer::setPrintable)
-        .method("acceptsGraphicsOfType:", &ZNRLayer::acceptsGraphicsOfType)
-        .method("graphicAtIndex:", &ZNRLayer::graphicAtIndex)
+        NS_MEMBERS(acceptsGraphicsOfType, graphicAtIndex)
         .classMethod("writeLayer:toPasteboard:", &ZNRLayer::writeLayerToPasteboard)
         .method("insertGraphic:atIndex:", &ZNRLayer::insertGraphic);
     registerArrangementMethods(b);

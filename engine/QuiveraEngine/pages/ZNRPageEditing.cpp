@@ -507,29 +507,17 @@ void ZNRPage::describeClass(ClassBuilder<ZNRPage>& b) {
                rotateSelectionToDegrees, copySelection, copySelectionToPasteboard, pasteToSelection,
                pasteIntoSelection, pasteIntoSelectionAndMatchStyle, initializeGraphicPasteIncrement, copyFont,
                pasteFont, copyRuler, pasteRuler)
-        .property("size", &ZNRPage::size, &ZNRPage::setSize)
-        .property("orientation", &ZNRPage::orientation, &ZNRPage::setOrientation)
-        .property("pageForceType", &ZNRPage::pageForceType, &ZNRPage::setPageForceType)
-        .property("topMargin", &ZNRPage::topMargin, &ZNRPage::setTopMargin)
-        .property("leftMargin", &ZNRPage::leftMargin, &ZNRPage::setLeftMargin)
-        .property("bottomMargin", &ZNRPage::bottomMargin, &ZNRPage::setBottomMargin)
-        .property("rightMargin", &ZNRPage::rightMargin, &ZNRPage::setRightMargin)
-        .property("backgroundColor", &ZNRPage::backgroundColor, &ZNRPage::setBackgroundColor)
-        .property("selectedLayer", &ZNRPage::selectedLayer, &ZNRPage::setSelectedLayer)
-        .property("keyGraphic", &ZNRPage::keyGraphic, &ZNRPage::setKeyGraphic)
-        .property("pasteIncrement", &ZNRPage::pasteIncrement, &ZNRPage::setPasteIncrement)
-        .property("selectedGraphics", &ZNRPage::selectedGraphics)
-        .property("selectedGraphic", &ZNRPage::selectedGraphic)
-        .property("layers", &ZNRPage::layers)
-        .property("userLayers", &ZNRPage::userLayers)
-        .property("keyGraphics", &ZNRPage::keyGraphics)
-        .method("layerWithName:", &ZNRPage::layerWithName)
-        .method("indexOfLayerWithName:", &ZNRPage::indexOfLayerWithName)
+        NS_PROPERTIES((size, setSize), (orientation, setOrientation), (pageForceType, setPageForceType),
+                      (topMargin, setTopMargin), (leftMargin, setLeftMargin), (bottomMargin, setBottomMargin),
+                      (rightMargin, setRightMargin), (backgroundColor, setBackgroundColor),
+                      (selectedLayer, setSelectedLayer), (keyGraphic, setKeyGraphic),
+                      (pasteIncrement, setPasteIncrement), (selectedGraphics), (selectedGraphic), (layers),
+                      (userLayers), (keyGraphics))
+        NS_MEMBERS(layerWithName, indexOfLayerWithName)
         .method("insertLayer:atIndex:", &ZNRPage::insertLayer)
         .method("replaceLayerAtIndex:withLayer:", &ZNRPage::replaceLayerAtIndex)
         .method("moveLayerAtIndex:toIndex:", &ZNRPage::moveLayerAtIndex)
-        .method("duplicateLayerAtIndex:", &ZNRPage::duplicateLayerAtIndex)
-        .method("removeAllUserLayers", &ZNRPage::removeAllUserLayers)
+        NS_MEMBERS(duplicateLayerAtIndex, removeAllUserLayers)
         .property("topLayer", &ZNRPage::topLayer)
         .method("setSelectedGraphics:", &pageEditingArrayWith<void, &ZNRPage::setSelectedGraphics>)
         .method("addGraphicsToSelection:", &pageEditingArrayWith<void, &ZNRPage::addGraphicsToSelection>)

@@ -33,22 +33,14 @@ void ZNRResource::describeClass(ns::ClassBuilder<ZNRResource>& b) {
         .method("setResourcePath:", &ZNRResource::setResourcePath)
         .method("makeLocal", +[](ZNRResource* self) { return self->makeLocal(); })
         .method("makeReferenced", +[](ZNRResource* self) { return self->makeReferenced(); })
-        .method("forgetOriginalPath", &ZNRResource::forgetOriginalPath)
-        .method("resolvedResourcePath", &ZNRResource::resolvedResourcePath)
+        NS_MEMBERS(forgetOriginalPath, resolvedResourcePath)
         // The resolved path is worked out on every call, from the stored path
         // and the document's folder: there is nothing kept to forget.
         .method("discardResolvedResourcePath", +[](ZNRResource*) {})
-        .method("resourceDocumentPath", &ZNRResource::resourceDocumentPath)
-        .method("lastResourcePath", &ZNRResource::lastResourcePath)
-        .method("resourcePathIsAbsolute", &ZNRResource::resourcePathIsAbsolute)
-        .method("canMakeResourcePathRelativeToHomeDirectory", &ZNRResource::canMakeResourcePathRelativeToHomeDirectory)
-        .method("canMakeResourcePathAbsolute", &ZNRResource::canMakeResourcePathAbsolute)
-        .method("makeResourcePathRelativeToHomeDirectory", &ZNRResource::makeResourcePathRelativeToHomeDirectory)
-        .method("makeResourcePathAbsolute", &ZNRResource::makeResourcePathAbsolute)
-        .method("undoManager", &ZNRResource::undoManager)
-        .method("setIsLocal:", &ZNRResource::setIsLocal)
-        .method("document", &ZNRResource::document)
-        .method("setDocument:", &ZNRResource::setDocument);
+        NS_MEMBERS(resourceDocumentPath, lastResourcePath, resourcePathIsAbsolute,
+                   canMakeResourcePathRelativeToHomeDirectory, canMakeResourcePathAbsolute,
+                   makeResourcePathRelativeToHomeDirectory, makeResourcePathAbsolute, undoManager, setIsLocal,
+                   document, setDocument);
 }
 
 std::string ZNRResource::Meta::displayName() const { return QuiveraEngineLocalizedString("Resource", "Resource"); }

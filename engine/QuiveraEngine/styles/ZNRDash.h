@@ -15,14 +15,8 @@ template <class T>
 class ClassBuilder;
 } // namespace ns
 
-NS_EXPORT extern const char* const ZNRDashName_SolidLine;
-NS_EXPORT extern const char* const ZNRDashName_1_1;
-NS_EXPORT extern const char* const ZNRDashName_2_2;
-NS_EXPORT extern const char* const ZNRDashName_3_3;
-NS_EXPORT extern const char* const ZNRDashName_6_3;
-NS_EXPORT extern const char* const ZNRDashName_9_3;
-NS_EXPORT extern const char* const ZNRDashName_12_6;
-NS_EXPORT extern const char* const ZNRDashName_6_3_1_3;
+NS_EXPORT_STRINGS(ZNRDashName_SolidLine, ZNRDashName_1_1, ZNRDashName_2_2, ZNRDashName_3_3, ZNRDashName_6_3,
+                  ZNRDashName_9_3, ZNRDashName_12_6, ZNRDashName_6_3_1_3);
 
 class NS_EXPORT ZNRDash : public ns::Object {
     NS_OBJECT(ZNRDash, ns::Object)

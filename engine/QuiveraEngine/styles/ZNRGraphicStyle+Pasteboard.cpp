@@ -8,10 +8,8 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Dictionary.h"
 
-const char* const QuiveraEngineStylePasteboardType = "QuiveraEngineStylePasteboardType";
-const char* const QuiveraEngineAppearancePasteboardType = "QuiveraEngineAppearancePasteboardType";
-const char* const ZNRPasteboardStylesKey = "ZNRPasteboardStylesKey";
-const char* const ZNRPasteboardShadowKey = "ZNRPasteboardShadowKey";
+NS_DEFINE_STRINGS(QuiveraEngineStylePasteboardType, QuiveraEngineAppearancePasteboardType,
+                  ZNRPasteboardStylesKey, ZNRPasteboardShadowKey);
 
 ns::Ref<ns::Dictionary> ZNRMakeAppearance(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles, ZNRSimpleShadow* shadow) {
     auto appearance = ns::make<ns::MutableDictionary>();

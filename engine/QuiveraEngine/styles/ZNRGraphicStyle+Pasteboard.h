@@ -15,10 +15,8 @@ class Dictionary;
 class Pasteboard;
 } // namespace ns
 
-NS_EXPORT extern const char* const QuiveraEngineStylePasteboardType;
-NS_EXPORT extern const char* const QuiveraEngineAppearancePasteboardType;
-NS_EXPORT extern const char* const ZNRPasteboardStylesKey;
-NS_EXPORT extern const char* const ZNRPasteboardShadowKey;
+NS_EXPORT_STRINGS(QuiveraEngineStylePasteboardType, QuiveraEngineAppearancePasteboardType,
+                  ZNRPasteboardStylesKey, ZNRPasteboardShadowKey);
 
 // A new appearance dictionary (nil shadow: none).
 NS_EXPORT ns::Ref<ns::Dictionary> ZNRMakeAppearance(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles,

@@ -20,13 +20,9 @@ template <class T>
 class ClassBuilder;
 } // namespace ns
 
-NS_EXPORT extern const char* const ZNRLineSymbolName_None;
-NS_EXPORT extern const char* const ZNRLineSymbolName_Arrow;
-NS_EXPORT extern const char* const ZNRLineSymbolName_OpenArrow;
-NS_EXPORT extern const char* const ZNRLineSymbolName_Circle;
-NS_EXPORT extern const char* const ZNRLineSymbolName_Square;
-NS_EXPORT extern const char* const ZNRLineSymbolName_Diamond;
-NS_EXPORT extern const char* const ZNRLineSymbolName_Bar;
+NS_EXPORT_STRINGS(ZNRLineSymbolName_None, ZNRLineSymbolName_Arrow, ZNRLineSymbolName_OpenArrow,
+                  ZNRLineSymbolName_Circle, ZNRLineSymbolName_Square, ZNRLineSymbolName_Diamond,
+                  ZNRLineSymbolName_Bar);
 
 class NS_EXPORT ZNRLineSymbol : public ns::Object {
     NS_OBJECT(ZNRLineSymbol, ns::Object)

@@ -36,18 +36,13 @@ void ZNRMergeToken::describeClass(ns::ClassBuilder<ZNRMergeToken>& b) {
                          return attributedStringWithMergeTokenInset(token, inset);
                      })
         .classMethod("widthForWidth:valueClassName:", &ZNRMergeToken::widthForWidth)
-        .classMethod("defaultDateLength", &ZNRMergeToken::defaultDateLength)
-        .classMethod("defaultTimeLength", &ZNRMergeToken::defaultTimeLength)
+        NS_MEMBERS(defaultDateLength, defaultTimeLength)
         .classMethod("sizeForAttributedString:maxCharacters:widthScaling:", &ZNRMergeToken::sizeForAttributedString)
         .classMethod("sizeForAttributedString:maxCharacters:maxWidth:", &ZNRMergeToken::sizeForAttributedStringMaxWidth)
-        .property("displayName", &ZNRMergeToken::displayName, &ZNRMergeToken::setDisplayName)
-        .property("templateString", &ZNRMergeToken::templateString, &ZNRMergeToken::setTemplateString)
+        NS_PROPERTIES((displayName, setDisplayName), (templateString, setTemplateString))
         .method("compareDisplayName:", &ZNRMergeToken::compareDisplayName)
-        .property("entityName", &ZNRMergeToken::entityName, &ZNRMergeToken::setEntityName)
-        .property("keyPath", &ZNRMergeToken::keyPath, &ZNRMergeToken::setKeyPath)
-        .property("valueClassName", &ZNRMergeToken::valueClassName, &ZNRMergeToken::setValueClassName)
-        .property("defaultLength", &ZNRMergeToken::defaultLength, &ZNRMergeToken::setDefaultLength)
-        .property("formatter", &ZNRMergeToken::formatter, &ZNRMergeToken::setFormatter);
+        NS_PROPERTIES((entityName, setEntityName), (keyPath, setKeyPath), (valueClassName, setValueClassName),
+                      (defaultLength, setDefaultLength), (formatter, setFormatter));
 }
 
 ZNRMergeToken::ZNRMergeToken(const ZNRMergeToken& other)

@@ -16,10 +16,8 @@ void ZNRMergeTokenLayoutManager::describeClass(ns::ClassBuilder<ZNRMergeTokenLay
     NS_METHODS(b, drawMergeTokenBackgroundInRect, drawMergeTokenAppearanceInRect, mergeTokenBackgroundColor,
                mergeTokenOutlineColor)
         .classMethod("drawMergeTokenOutlineInRect:width:", &ZNRMergeTokenLayoutManager::drawMergeTokenOutlineInRect)
-        .property("backgroundLayoutEnabled", &ZNRMergeTokenLayoutManager::backgroundLayoutEnabled,
-                  &ZNRMergeTokenLayoutManager::setBackgroundLayoutEnabled)
-        .property("usesScreenFonts", &ZNRMergeTokenLayoutManager::usesScreenFonts,
-                  &ZNRMergeTokenLayoutManager::setUsesScreenFonts);
+        NS_PROPERTIES((backgroundLayoutEnabled, setBackgroundLayoutEnabled),
+                      (usesScreenFonts, setUsesScreenFonts));
 }
 
 ns::Color* ZNRMergeTokenLayoutManager::mergeTokenBackgroundColor() {

@@ -17,10 +17,8 @@ void ZNRMeasurementUnit::describeClass(ns::ClassBuilder<ZNRMeasurementUnit>& b) 
         .classMethod("measurementUnitWithName:", &ZNRMeasurementUnit::measurementUnitWithName)
         .classMethod("stringFromMeasurement:unitName:", &ZNRMeasurementUnit::stringFromMeasurementUnitName)
         .classMethod("stringFromSize:unitName:", &ZNRMeasurementUnit::stringFromSizeUnitName)
-        .method("measurementFromString:", &ZNRMeasurementUnit::measurementFromString)
-        .method("stringFromMeasurement:", &ZNRMeasurementUnit::stringFromMeasurement)
-        .method("pointsFromMeasurement:", &ZNRMeasurementUnit::pointsFromMeasurement)
-        .method("measurementFromPoints:", &ZNRMeasurementUnit::measurementFromPoints);
+        NS_MEMBERS(measurementFromString, stringFromMeasurement, pointsFromMeasurement,
+                   measurementFromPoints);
 }
 
 namespace {

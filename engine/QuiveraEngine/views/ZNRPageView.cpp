@@ -64,8 +64,7 @@ void ZNRPageView::describeClass(ClassBuilder<ZNRPageView>& b) {
         doCommandBySelector, selectedGraphics, setSelectedGraphics, addGraphicsToSelection, keyGraphics,
         orderedKeyGraphics, rootGraphics, baseBoundingBoxForGraphics, publishedParts)
         .classMethod("pageViewWithPage:", &ZNRPageView::pageViewWithPage)
-        .method("setPage:", &ZNRPageView::setPage)
-        .method("setViewScale:", &ZNRPageView::setViewScale)
+        NS_MEMBERS(setPage, setViewScale)
         .method("shouldDisplayLayer:forPage:", &ZNRPageView::shouldDisplayLayerForPage)
         .method("moveGraphics:by:", &ZNRPageView::moveGraphics)
         .method("moveGraphic:byGrid:", &ZNRPageView::moveGraphicByGrid)

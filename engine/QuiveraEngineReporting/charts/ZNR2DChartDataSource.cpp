@@ -17,9 +17,8 @@ NS_DEFINE_CLASS(ZNR2DChartDataSource)
 
 void ZNR2DChartDataSource::describeClass(ns::ClassBuilder<ZNR2DChartDataSource>& b) {
     NS_METHODS(b, Meta::classNameIsNumeric, isAllowedDataType)
-        .property("xMergeToken", &ZNR2DChartDataSource::xMergeToken, &ZNR2DChartDataSource::setXMergeToken)
-        .property("yMergeToken", &ZNR2DChartDataSource::yMergeToken, &ZNR2DChartDataSource::setYMergeToken)
-        .property("chartDataType", &ZNR2DChartDataSource::chartDataType, &ZNR2DChartDataSource::setChartDataType);
+        NS_PROPERTIES((xMergeToken, setXMergeToken), (yMergeToken, setYMergeToken),
+                      (chartDataType, setChartDataType));
 }
 
 bool ZNR2DChartDataSource::Meta::classNameIsNumeric(const std::string& valueClassName) const {

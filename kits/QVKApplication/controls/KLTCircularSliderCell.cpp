@@ -25,11 +25,8 @@ double wrapped(double fraction) {
 void KLTCircularSliderCell::describeClass(ns::ClassBuilder<KLTCircularSliderCell>& b) {
     NS_METHODS(b, titleCell, angleForValue)
         .property("clockwise", &KLTCircularSliderCell::isClockwise, &KLTCircularSliderCell::setClockwise)
-        .property("startAngle", &KLTCircularSliderCell::startAngle, &KLTCircularSliderCell::setStartAngle)
-        .property("titleCellIsEditable", &KLTCircularSliderCell::titleCellIsEditable,
-                  &KLTCircularSliderCell::setTitleCellIsEditable)
-        .property("titleCellBezeled", &KLTCircularSliderCell::titleCellBezeled,
-                  &KLTCircularSliderCell::setTitleCellBezeled);
+        NS_PROPERTIES((startAngle, setStartAngle), (titleCellIsEditable, setTitleCellIsEditable),
+                      (titleCellBezeled, setTitleCellBezeled));
 }
 
 KLTCircularSliderCell::KLTCircularSliderCell() : titleCell_(ns::make<ns::TextFieldCell>(std::string())) {

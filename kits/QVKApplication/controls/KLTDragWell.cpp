@@ -35,8 +35,7 @@ void KLTDragWell::describeClass(ns::ClassBuilder<KLTDragWell>& b) {
                draggingUpdated, draggingExited, prepareForDragOperation, performDragOperation,
                concludeDragOperation, drawBackgroundInRect)
         .method("draggedImage:endedAt:operation:", &KLTDragWell::draggedImageEndedAtOperation)
-        .property("image", &KLTDragWell::image, &KLTDragWell::setImage)
-        .property("delegate", &KLTDragWell::delegate, &KLTDragWell::setDelegate)
+        NS_PROPERTIES((image, setImage), (delegate, setDelegate))
         .property("enabled", &KLTDragWell::isEnabled, &KLTDragWell::setEnabled);
 }
 

@@ -43,9 +43,7 @@ void KLTCustomBrowserCell::describeClass(ns::ClassBuilder<KLTCustomBrowserCell>&
                draggedImageWithFrame, terminateDrag, draggingSourceOperationMaskForLocal, canDragIn, canBeReordered,
                cellParagraphStyle, branchImage, highlightedBranchImage, Meta::sizeForRepresentingImages,
                Meta::defaultFont)
-        .property("canDragOut", &KLTCustomBrowserCell::canDragOut, &KLTCustomBrowserCell::setCanDragOut)
-        .property("canDragOutFromCellBody", &KLTCustomBrowserCell::canDragOutFromCellBody,
-                  &KLTCustomBrowserCell::setCanDragOutFromCellBody)
+        NS_PROPERTIES((canDragOut, setCanDragOut), (canDragOutFromCellBody, setCanDragOutFromCellBody))
         .method("draggedImage:endedAt:operation:", &KLTCustomBrowserCell::draggedImageEndedAtOperation)
         .method("acceptsMouseDown:atPoint:inView:", &KLTCustomBrowserCell::acceptsMouseDownAtPointInView)
         .method("mouseDown:atPoint:inView:", &KLTCustomBrowserCell::mouseDownAtPointInView)

@@ -33,10 +33,7 @@ void KLTDragInsertionTableView::describeClass(ns::ClassBuilder<KLTDragInsertionT
     NS_METHODS(b, insertRowReorderTableColumnAtIndex, insertionRowForLocation, draggedRow,
                draggingSourceOperationMaskForLocal, draggingEntered, draggingUpdated, draggingExited,
                prepareForDragOperation, performDragOperation, concludeDragOperation)
-        .property("insertionRowNo", &KLTDragInsertionTableView::insertionRowNo,
-                  &KLTDragInsertionTableView::setInsertionRowNo)
-        .property("dragDelegate", &KLTDragInsertionTableView::dragDelegate,
-                  &KLTDragInsertionTableView::setDragDelegate)
+        NS_PROPERTIES((insertionRowNo, setInsertionRowNo), (dragDelegate, setDragDelegate))
         .method("reorder:row:", &KLTDragInsertionTableView::reorderRow);
 }
 

@@ -53,12 +53,9 @@ void KLTTextFinder::describeClass(ns::ClassBuilder<KLTTextFinder>& b) {
     NS_METHODS(b, Meta::sharedInstance, getFindStringFromTextField, findOptionsForDirection, textObjectToSearchIn,
                find, findNext, findPrevious, replace, replaceAndFind, replaceAll, enterSelection,
                orderFrontFindPanel, orderFrontReplacePanel, searchClient)
-        .property("findString", &KLTTextFinder::findString, &KLTTextFinder::setFindString)
-        .property("findPanel", &KLTTextFinder::findPanel, &KLTTextFinder::setFindPanel)
-        .property("findTextField", &KLTTextFinder::findTextField, &KLTTextFinder::setFindTextField)
-        .property("replaceTextField", &KLTTextFinder::replaceTextField, &KLTTextFinder::setReplaceTextField)
-        .property("ignoreCaseButton", &KLTTextFinder::ignoreCaseButton, &KLTTextFinder::setIgnoreCaseButton)
-        .property("statusField", &KLTTextFinder::statusField, &KLTTextFinder::setStatusField);
+        NS_PROPERTIES((findString, setFindString), (findPanel, setFindPanel),
+                      (findTextField, setFindTextField), (replaceTextField, setReplaceTextField),
+                      (ignoreCaseButton, setIgnoreCaseButton), (statusField, setStatusField));
 }
 
 KLTTextFinder* KLTTextFinder::Meta::sharedInstance() {

@@ -49,13 +49,10 @@ private:
 void KLTTipWindow::describeClass(ns::ClassBuilder<KLTTipWindow>& b) {
     NS_METHODS(b, sharedTipWindow, sizeToFit, updateTipAtPoint, updateTipAtMouseLocation)
         .method("updateTipAtPoint:avoidingRect:", &KLTTipWindow::updateTipAtPointAvoidingRect)
-        .property("attributedTipString", &KLTTipWindow::attributedTipString, &KLTTipWindow::setAttributedTipString)
-        .property("tipString", &KLTTipWindow::tipString, &KLTTipWindow::setTipString)
-        .property("tipAttributes", &KLTTipWindow::tipAttributes, &KLTTipWindow::setTipAttributes)
-        .property("tipBackgroundColor", &KLTTipWindow::tipBackgroundColor, &KLTTipWindow::setTipBackgroundColor)
-        .property("fadeDuration", &KLTTipWindow::fadeDuration, &KLTTipWindow::setFadeDuration)
-        .property("fadeDelay", &KLTTipWindow::fadeDelay, &KLTTipWindow::setFadeDelay)
-        .property("cornerRadius", &KLTTipWindow::cornerRadius, &KLTTipWindow::setCornerRadius);
+        NS_PROPERTIES((attributedTipString, setAttributedTipString), (tipString, setTipString),
+                      (tipAttributes, setTipAttributes), (tipBackgroundColor, setTipBackgroundColor),
+                      (fadeDuration, setFadeDuration), (fadeDelay, setFadeDelay),
+                      (cornerRadius, setCornerRadius));
 }
 
 KLTTipWindow::KLTTipWindow()

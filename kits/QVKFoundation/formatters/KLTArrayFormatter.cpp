@@ -31,14 +31,10 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 
 void KLTArrayFormatter::describeClass(ns::ClassBuilder<KLTArrayFormatter>& b) {
     using F = KLTArrayFormatter;
-    b.property("memberSeparator", &F::memberSeparator, &F::setMemberSeparator)
-        .property("lastMemberSeparator", &F::lastMemberSeparator, &F::setLastMemberSeparator)
-        .property("pairSeparator", &F::pairSeparator, &F::setPairSeparator)
-        .property("stringForEmpty", &F::stringForEmpty, &F::setStringForEmpty)
-        .property("limitCount", &F::limitCount, &F::setLimitCount)
-        .property("stringForLimit", &F::stringForLimit, &F::setStringForLimit)
-        .property("stringForNil", &F::stringForNil, &F::setStringForNil)
-        .property("stringForNilMember", &F::stringForNilMember, &F::setStringForNilMember);
+    b NS_PROPERTIES((memberSeparator, setMemberSeparator), (lastMemberSeparator, setLastMemberSeparator),
+                    (pairSeparator, setPairSeparator), (stringForEmpty, setStringForEmpty),
+                    (limitCount, setLimitCount), (stringForLimit, setStringForLimit),
+                    (stringForNil, setStringForNil), (stringForNilMember, setStringForNilMember));
 }
 
 KLTArrayFormatter::KLTArrayFormatter(const KLTArrayFormatter& other)

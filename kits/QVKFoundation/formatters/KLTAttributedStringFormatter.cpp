@@ -8,11 +8,9 @@ NS_DEFINE_CLASS(KLTAttributedStringFormatter)
 
 void KLTAttributedStringFormatter::describeClass(ns::ClassBuilder<KLTAttributedStringFormatter>& b) {
     using F = KLTAttributedStringFormatter;
-    b.property("setFont", &F::setFont, &F::setSetFont)
-        .property("limitFontSize", &F::limitFontSize, &F::setLimitFontSize)
-        .property("scaleFontSize", &F::scaleFontSize, &F::setScaleFontSize)
-        .property("setColour", &F::setColour, &F::setSetColour)
-        .property("stringForNil", &F::stringForNil, &F::setStringForNil);
+    b NS_PROPERTIES((setFont, setSetFont), (limitFontSize, setLimitFontSize),
+                    (scaleFontSize, setScaleFontSize), (setColour, setSetColour),
+                    (stringForNil, setStringForNil));
 }
 
 std::optional<std::string> KLTAttributedStringFormatter::stringForObjectValue(ns::Object* value) const {

@@ -13,10 +13,8 @@ template <class T>
 class ClassBuilder;
 }
 
-extern NS_EXPORT const char* const KLTDictionaryBasedFormatterNameKey;
-extern NS_EXPORT const char* const KLTDictionaryBasedFormatterValuesKey;
-extern NS_EXPORT const char* const KLTDictionaryBasedFormatterStringForNilKey;
-extern NS_EXPORT const char* const KLTDictionaryBasedFormatterFormatForUnknownKey;
+NS_EXPORT_STRINGS(KLTDictionaryBasedFormatterNameKey, KLTDictionaryBasedFormatterValuesKey,
+                  KLTDictionaryBasedFormatterStringForNilKey, KLTDictionaryBasedFormatterFormatForUnknownKey);
 
 class NS_EXPORT KLTDictionaryBasedFormatter : public ns::Formatter {
     NS_OBJECT(KLTDictionaryBasedFormatter, ns::Formatter)

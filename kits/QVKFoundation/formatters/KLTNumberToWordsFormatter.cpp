@@ -114,14 +114,11 @@ std::pair<std::string, std::string> wholeAndFraction(const ns::Decimal& value, i
 
 void KLTNumberToWordsFormatter::describeClass(ns::ClassBuilder<KLTNumberToWordsFormatter>& b) {
     using F = KLTNumberToWordsFormatter;
-    b.property("wordFormatStyle", &F::wordFormatStyle, &F::setWordFormatStyle)
-        .property("positiveFormat", &F::positiveFormat, &F::setPositiveFormat)
-        .property("negativeFormat", &F::negativeFormat, &F::setNegativeFormat)
-        .property("digitFormat", &F::digitFormat, &F::setDigitFormat)
-        .property("digitLetterCase", &F::digitLetterCase, &F::setDigitLetterCase)
-        .property("currencyLetterCase", &F::currencyLetterCase, &F::setCurrencyLetterCase)
-        .property("otherLetterCase", &F::otherLetterCase, &F::setOtherLetterCase)
-        .property("initialLetterCapitalization", &F::initialLetterCapitalization, &F::setInitialLetterCapitalization);
+    b NS_PROPERTIES((wordFormatStyle, setWordFormatStyle), (positiveFormat, setPositiveFormat),
+                    (negativeFormat, setNegativeFormat), (digitFormat, setDigitFormat),
+                    (digitLetterCase, setDigitLetterCase), (currencyLetterCase, setCurrencyLetterCase),
+                    (otherLetterCase, setOtherLetterCase),
+                    (initialLetterCapitalization, setInitialLetterCapitalization));
 }
 
 KLTNumberToWordsFormatter::KLTNumberToWordsFormatter(const KLTNumberToWordsFormatter& other)

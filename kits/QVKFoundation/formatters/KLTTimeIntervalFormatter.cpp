@@ -85,9 +85,7 @@ std::optional<long long> readSeconds(std::string_view text, const std::string& f
 
 void KLTTimeIntervalFormatter::describeClass(ns::ClassBuilder<KLTTimeIntervalFormatter>& b) {
     using F = KLTTimeIntervalFormatter;
-    b.property("format", &F::format, &F::setFormat)
-        .property("stringForZero", &F::stringForZero, &F::setStringForZero)
-        .property("stringForNil", &F::stringForNil, &F::setStringForNil);
+    b NS_PROPERTIES((format, setFormat), (stringForZero, setStringForZero), (stringForNil, setStringForNil));
 }
 
 std::string KLTTimeIntervalFormatter::formatForSeconds(long long) const { return format_; }

@@ -44,8 +44,7 @@ URLParts partsOf(std::string_view text) {
 } // namespace
 
 void KLTURLFormatter::describeClass(ns::ClassBuilder<KLTURLFormatter>& b) {
-    b.property("urlFormatString", &KLTURLFormatter::urlFormatString, &KLTURLFormatter::setUrlFormatString)
-        .property("stringForNil", &KLTURLFormatter::stringForNil, &KLTURLFormatter::setStringForNil);
+    b NS_PROPERTIES((urlFormatString, setUrlFormatString), (stringForNil, setStringForNil));
     NS_METHODS(b, directives);
 }
 

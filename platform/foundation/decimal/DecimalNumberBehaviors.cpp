@@ -4,9 +4,7 @@ namespace ns {
 
 DecimalNumberBehaviors::~DecimalNumberBehaviors() = default;
 
-const char* const NSDecimalNumberExactnessException = "NSDecimalNumberExactnessException";
-const char* const NSDecimalNumberOverflowException = "NSDecimalNumberOverflowException";
-const char* const NSDecimalNumberUnderflowException = "NSDecimalNumberUnderflowException";
-const char* const NSDecimalNumberDivideByZeroException = "NSDecimalNumberDivideByZeroException";
+NS_DEFINE_STRINGS(NSDecimalNumberExactnessException, NSDecimalNumberOverflowException,
+                  NSDecimalNumberUnderflowException, NSDecimalNumberDivideByZeroException);
 
 }  // namespace ns

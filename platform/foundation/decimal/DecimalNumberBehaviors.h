@@ -28,9 +28,7 @@ public:
                                                         DecimalNumber* rightOperand) const = 0;
 };
 
-extern NS_EXPORT const char* const NSDecimalNumberExactnessException;
-extern NS_EXPORT const char* const NSDecimalNumberOverflowException;
-extern NS_EXPORT const char* const NSDecimalNumberUnderflowException;
-extern NS_EXPORT const char* const NSDecimalNumberDivideByZeroException;
+NS_EXPORT_STRINGS(NSDecimalNumberExactnessException, NSDecimalNumberOverflowException,
+                  NSDecimalNumberUnderflowException, NSDecimalNumberDivideByZeroException);
 
 }  // namespace ns

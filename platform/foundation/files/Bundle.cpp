@@ -26,8 +26,7 @@ NS_DEFINE_CLASS_NAMED(ns::Bundle, "NSBundle")
 
 namespace ns {
 
-const char* const NSBundleDidLoadNotification = "NSBundleDidLoadNotification";
-const char* const NSLoadedClasses = "NSLoadedClasses";
+NS_DEFINE_STRINGS(NSBundleDidLoadNotification, NSLoadedClasses);
 
 namespace {
 

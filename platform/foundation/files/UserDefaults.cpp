@@ -25,9 +25,7 @@ NS_DEFINE_CLASS_NAMED(ns::UserDefaults, "NSUserDefaults")
 
 namespace ns {
 
-const char* const NSGlobalDomain = "NSGlobalDomain";
-const char* const NSArgumentDomain = "NSArgumentDomain";
-const char* const NSRegistrationDomain = "NSRegistrationDomain";
+NS_DEFINE_STRINGS(NSGlobalDomain, NSArgumentDomain, NSRegistrationDomain);
 
 namespace {
 

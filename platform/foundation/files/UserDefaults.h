@@ -22,9 +22,7 @@
 
 namespace ns {
 
-extern NS_EXPORT const char* const NSGlobalDomain;
-extern NS_EXPORT const char* const NSArgumentDomain;
-extern NS_EXPORT const char* const NSRegistrationDomain;
+NS_EXPORT_STRINGS(NSGlobalDomain, NSArgumentDomain, NSRegistrationDomain);
 
 class NS_EXPORT UserDefaults : public Object {
     NS_OBJECT(UserDefaults, Object)

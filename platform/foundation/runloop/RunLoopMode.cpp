@@ -4,10 +4,8 @@
 
 namespace ns {
 
-const char* const NSDefaultRunLoopMode = "NSDefaultRunLoopMode";
-const char* const NSModalPanelRunLoopMode = "NSModalPanelRunLoopMode";
-const char* const NSEventTrackingRunLoopMode = "NSEventTrackingRunLoopMode";
-const char* const NSRunLoopCommonModes = "NSRunLoopCommonModes";
+NS_DEFINE_STRINGS(NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode,
+                  NSRunLoopCommonModes);
 
 bool runLoopModeMatches(std::string_view scheduledMode, std::string_view runningMode) {
     if (scheduledMode == runningMode) return true;

@@ -10,9 +10,7 @@
 
 namespace ns {
 
-extern NS_EXPORT const char* const NSDefaultRunLoopMode;
-extern NS_EXPORT const char* const NSModalPanelRunLoopMode;
-extern NS_EXPORT const char* const NSEventTrackingRunLoopMode;
+NS_EXPORT_STRINGS(NSDefaultRunLoopMode, NSModalPanelRunLoopMode, NSEventTrackingRunLoopMode);
 // Stands for every mode of the common set: the three above.
 extern NS_EXPORT const char* const NSRunLoopCommonModes;
 

@@ -16,14 +16,10 @@ namespace ns {
 
 NS_DEFINE_CLASS_NAMED(UndoManager, "NSUndoManager")
 
-const char* const NSUndoManagerCheckpointNotification = "NSUndoManagerCheckpointNotification";
-const char* const NSUndoManagerWillUndoChangeNotification = "NSUndoManagerWillUndoChangeNotification";
-const char* const NSUndoManagerWillRedoChangeNotification = "NSUndoManagerWillRedoChangeNotification";
-const char* const NSUndoManagerDidUndoChangeNotification = "NSUndoManagerDidUndoChangeNotification";
-const char* const NSUndoManagerDidRedoChangeNotification = "NSUndoManagerDidRedoChangeNotification";
-const char* const NSUndoManagerDidOpenUndoGroupNotification = "NSUndoManagerDidOpenUndoGroupNotification";
-const char* const NSUndoManagerWillCloseUndoGroupNotification = "NSUndoManagerWillCloseUndoGroupNotification";
-const char* const NSUndoManagerDidCloseUndoGroupNotification = "NSUndoManagerDidCloseUndoGroupNotification";
+NS_DEFINE_STRINGS(NSUndoManagerCheckpointNotification, NSUndoManagerWillUndoChangeNotification,
+                  NSUndoManagerWillRedoChangeNotification, NSUndoManagerDidUndoChangeNotification,
+                  NSUndoManagerDidRedoChangeNotification, NSUndoManagerDidOpenUndoGroupNotification,
+                  NSUndoManagerWillCloseUndoGroupNotification, NSUndoManagerDidCloseUndoGroupNotification);
 
 class UndoManager::TargetWatch final : public DeallocationListener {
 public:

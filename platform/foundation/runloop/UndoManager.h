@@ -24,14 +24,10 @@ namespace ns {
 
 class Dictionary;
 
-extern NS_EXPORT const char* const NSUndoManagerCheckpointNotification;
-extern NS_EXPORT const char* const NSUndoManagerWillUndoChangeNotification;
-extern NS_EXPORT const char* const NSUndoManagerWillRedoChangeNotification;
-extern NS_EXPORT const char* const NSUndoManagerDidUndoChangeNotification;
-extern NS_EXPORT const char* const NSUndoManagerDidRedoChangeNotification;
-extern NS_EXPORT const char* const NSUndoManagerDidOpenUndoGroupNotification;
-extern NS_EXPORT const char* const NSUndoManagerWillCloseUndoGroupNotification;
-extern NS_EXPORT const char* const NSUndoManagerDidCloseUndoGroupNotification;
+NS_EXPORT_STRINGS(NSUndoManagerCheckpointNotification, NSUndoManagerWillUndoChangeNotification,
+                  NSUndoManagerWillRedoChangeNotification, NSUndoManagerDidUndoChangeNotification,
+                  NSUndoManagerDidRedoChangeNotification, NSUndoManagerDidOpenUndoGroupNotification,
+                  NSUndoManagerWillCloseUndoGroupNotification, NSUndoManagerDidCloseUndoGroupNotification);
 
 class NS_EXPORT UndoManager : public Object, private RunLoopObserver {
     NS_OBJECT(UndoManager, Object)

@@ -10,6 +10,7 @@
 #include "foundation/runtime/Boxing.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ForEach.h"
 #include "foundation/runtime/TypedMethod.h"
 
 #include <string_view>
@@ -261,15 +262,18 @@ Class* makeClassObject(const char* name) {
 #define NS_METHOD_ENTRY_(builder_, member_)                                                              \
     .member(#member_, &::ns::detail::BuilderTarget<decltype(builder_)>::member_)
 
-// Applies `macro_(context_, x)` to each further argument (up to 256 of them).
-#define NS_FOR_EACH(macro_, context_, ...)                                                               \
-    __VA_OPT__(NS_EXPAND_(NS_FOR_EACH_STEP_(macro_, context_, __VA_ARGS__)))
-#define NS_FOR_EACH_STEP_(macro_, context_, first_, ...)                                                 \
-    macro_(context_, first_) __VA_OPT__(NS_FOR_EACH_AGAIN_ NS_PARENS_(macro_, context_, __VA_ARGS__))
-#define NS_FOR_EACH_AGAIN_() NS_FOR_EACH_STEP_
-#define NS_PARENS_ ()
-#define NS_EXPAND_(...) NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(NS_EXPAND4_(__VA_ARGS__))))
-#define NS_EXPAND4_(...) NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(NS_EXPAND3_(__VA_ARGS__))))
-#define NS_EXPAND3_(...) NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(NS_EXPAND2_(__VA_ARGS__))))
-#define NS_EXPAND2_(...) NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(NS_EXPAND1_(__VA_ARGS__))))
-#define NS_EXPAND1_(...) __VA_ARGS__
+// Enters, further along a class's own table, key-value properties whose key is
+// the getter's name: `(title, setTitle)` reads and writes, `(image)` only reads.
+//   NS_METHODS(b, reloadData) NS_PROPERTIES((title, setTitle), (tag, setTag), (image));
+// binds `title`/`setTitle:` to Self::title/Self::setTitle, and so on.
+#define NS_PROPERTIES(...) NS_FOR_EACH(NS_PROPERTY_ENTRY_, _, __VA_ARGS__)
+#define NS_PROPERTY_ENTRY_(context_, accessors_) NS_PROPERTY_ROW_ accessors_
+#define NS_PROPERTY_ROW_(getter_, ...) .property(#getter_, &Self::getter_ __VA_OPT__(, &Self::__VA_ARGS__))
+
+// Binds, further along a class's own table, members of `Self` named like their
+// selectors, as NS_METHODS does (`name`, or `name:` for a member of one
+// parameter; static members as class operations):
+//   .method("setTitle:ofColumn:", ...) NS_MEMBERS(reloadData, setPath)
+#define NS_MEMBERS(...) NS_FOR_EACH(NS_MEMBER_ROW_, _, __VA_ARGS__)
+#define NS_MEMBER_ROW_(context_, member_) .member(#member_, &Self::member_)
+

@@ -37,15 +37,9 @@ template <class... Args>
     throw Exception(std::string(name), ns::format(format, args...));
 }
 
-extern NS_EXPORT const char* const NSGenericException;
-extern NS_EXPORT const char* const NSInternalInconsistencyException;
-extern NS_EXPORT const char* const NSInvalidArgumentException;
-extern NS_EXPORT const char* const NSRangeException;
-extern NS_EXPORT const char* const NSMallocException;
-extern NS_EXPORT const char* const NSUnknownKeyException;
-extern NS_EXPORT const char* const NSParseErrorException;
-extern NS_EXPORT const char* const NSInvalidArchiveOperationException;
-extern NS_EXPORT const char* const NSInvalidUnarchiveOperationException;
-extern NS_EXPORT const char* const NSFileHandleOperationException;
+NS_EXPORT_STRINGS(NSGenericException, NSInternalInconsistencyException, NSInvalidArgumentException,
+                  NSRangeException, NSMallocException, NSUnknownKeyException, NSParseErrorException,
+                  NSInvalidArchiveOperationException, NSInvalidUnarchiveOperationException,
+                  NSFileHandleOperationException);
 
 } // namespace ns

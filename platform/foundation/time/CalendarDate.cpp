@@ -33,8 +33,7 @@ void CalendarDate::describeClass(ClassBuilder<CalendarDate>& b) {
     using LocaleFactory = Ref<CalendarDate> (*)(const std::string&, const std::string&, Object*);
     NS_METHODS(b, calendarDate, yearOfCommonEra, monthOfYear, dayOfMonth, dayOfWeek, dayOfYear, hourOfDay,
                minuteOfHour, secondOfMinute)
-        .property("calendarFormat", &CalendarDate::calendarFormat, &CalendarDate::setCalendarFormat)
-        .property("timeZone", &CalendarDate::timeZone, &CalendarDate::setTimeZone)
+        NS_PROPERTIES((calendarFormat, setCalendarFormat), (timeZone, setTimeZone))
         .classMethod("dateWithYear:month:day:hour:minute:second:timeZone:", &CalendarDate::dateWithYear)
         .classMethod("dateWithString:", static_cast<StringFactory>(&CalendarDate::dateWithString))
         .classMethod("dateWithString:calendarFormat:", static_cast<FormatFactory>(&CalendarDate::dateWithString))

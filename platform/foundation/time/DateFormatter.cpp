@@ -11,9 +11,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(DateFormatter, "NSDateFormatter")
 
 void DateFormatter::describeClass(ClassBuilder<DateFormatter>& b) {
-    b.property("dateFormat", &DateFormatter::dateFormat, &DateFormatter::setDateFormat)
-        .property("allowsNaturalLanguage", &DateFormatter::allowsNaturalLanguage,
-                  &DateFormatter::setAllowsNaturalLanguage)
+    b NS_PROPERTIES((dateFormat, setDateFormat), (allowsNaturalLanguage, setAllowsNaturalLanguage))
         .method("initWithDateFormat:allowNaturalLanguage:", &DateFormatter::initWithDateFormat);
 }
 

@@ -10,8 +10,7 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(Formatter, "NSFormatter")
 
 void Formatter::describeClass(ClassBuilder<Formatter>& b) {
-    b.method("stringForObjectValue:", &Formatter::stringForObjectValue)
-        .method("editingStringForObjectValue:", &Formatter::editingStringForObjectValue);
+    b NS_MEMBERS(stringForObjectValue, editingStringForObjectValue);
 }
 
 std::optional<std::string> Formatter::stringForObjectValue(Object*) const {

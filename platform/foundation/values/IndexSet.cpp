@@ -16,9 +16,7 @@ void IndexSet::describeClass(ClassBuilder<IndexSet>& b) {
                countOfIndexesInRange, firstIndex, lastIndex, indexGreaterThanIndex,
                indexGreaterThanOrEqualToIndex, indexLessThanIndex, indexLessThanOrEqualToIndex,
                isEqualToIndexSet)
-        .classMethod("indexSet", &IndexSet::indexSet)
-        .classMethod("indexSetWithIndex:", &IndexSet::indexSetWithIndex)
-        .classMethod("indexSetWithIndexesInRange:", &IndexSet::indexSetWithIndexesInRange);
+        NS_MEMBERS(indexSet, indexSetWithIndex, indexSetWithIndexesInRange);
 }
 
 void MutableIndexSet::describeClass(ClassBuilder<MutableIndexSet>& b) {

@@ -56,23 +56,15 @@ std::optional<std::string> plainDigits(std::string_view text, const std::string&
 } // namespace
 
 void NumberFormatter::describeClass(ClassBuilder<NumberFormatter>& b) {
-    b.property("format", &NumberFormatter::format, &NumberFormatter::setFormat)
-        .property("positiveFormat", &NumberFormatter::positiveFormat, &NumberFormatter::setPositiveFormat)
-        .property("negativeFormat", &NumberFormatter::negativeFormat, &NumberFormatter::setNegativeFormat)
-        .property("zeroFormat", &NumberFormatter::zeroFormat, &NumberFormatter::setZeroFormat)
-        .property("stringForZero", &NumberFormatter::stringForZero, &NumberFormatter::setStringForZero)
-        .property("stringForNil", &NumberFormatter::stringForNil, &NumberFormatter::setStringForNil)
-        .property("stringForNotANumber", &NumberFormatter::stringForNotANumber, &NumberFormatter::setStringForNotANumber)
-        .property("hasThousandSeparators", &NumberFormatter::hasThousandSeparators,
-                  &NumberFormatter::setHasThousandSeparators)
-        .property("thousandSeparator", &NumberFormatter::thousandSeparator, &NumberFormatter::setThousandSeparator)
-        .property("decimalSeparator", &NumberFormatter::decimalSeparator, &NumberFormatter::setDecimalSeparator)
-        .property("currencySymbol", &NumberFormatter::currencySymbol, &NumberFormatter::setCurrencySymbol)
-        .property("localizesFormat", &NumberFormatter::localizesFormat, &NumberFormatter::setLocalizesFormat)
-        .property("textAttributesForPositiveValues", &NumberFormatter::textAttributesForPositiveValues,
-                  &NumberFormatter::setTextAttributesForPositiveValues)
-        .property("textAttributesForNegativeValues", &NumberFormatter::textAttributesForNegativeValues,
-                  &NumberFormatter::setTextAttributesForNegativeValues);
+    b NS_PROPERTIES((format, setFormat), (positiveFormat, setPositiveFormat),
+                    (negativeFormat, setNegativeFormat), (zeroFormat, setZeroFormat),
+                    (stringForZero, setStringForZero), (stringForNil, setStringForNil),
+                    (stringForNotANumber, setStringForNotANumber),
+                    (hasThousandSeparators, setHasThousandSeparators),
+                    (thousandSeparator, setThousandSeparator), (decimalSeparator, setDecimalSeparator),
+                    (currencySymbol, setCurrencySymbol), (localizesFormat, setLocalizesFormat),
+                    (textAttributesForPositiveValues, setTextAttributesForPositiveValues),
+                    (textAttributesForNegativeValues, setTextAttributesForNegativeValues));
 }
 
 NumberFormatter::NumberFormatter()

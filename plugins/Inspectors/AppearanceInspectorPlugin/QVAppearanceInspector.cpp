@@ -85,18 +85,13 @@ void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b
         .method("concludeDragOperation:tableView:", &T::concludeDragOperationTableView)
         .method("styleEditor:stringFromMeasurement:", &T::styleEditorStringFromMeasurement)
         .method("cellDidConcludeDragOperation:controlView:", &T::cellDidConcludeDragOperationControlView)
-        .property("shadowSwitch", &T::shadowSwitch, &T::setShadowSwitch)
-        .property("shadowColorWell", &T::shadowColorWell, &T::setShadowColorWell)
-        .property("appearanceSwatch", &T::appearanceSwatch, &T::setAppearanceSwatch)
-        .property("strokeStyleMatrix", &T::strokeStyleMatrix, &T::setStrokeStyleMatrix)
-        .property("fillStyleMatrix", &T::fillStyleMatrix, &T::setFillStyleMatrix)
-        .property("linearFillStyleMatrix", &T::linearFillStyleMatrix, &T::setLinearFillStyleMatrix)
-        .property("radialFillStyleMatrix", &T::radialFillStyleMatrix, &T::setRadialFillStyleMatrix)
-        .property("scrollView", &T::scrollView, &T::setScrollView)
-        .property("actionPullDown", &T::actionPullDown, &T::setActionPullDown)
-        .property("stylesTableView", &T::stylesTableView, &T::setStylesTableView)
-        .property("styleEditor", &T::styleEditor)
-        .property("styleEditorBox", &T::styleEditorBox, &T::setStyleEditorBox);
+        NS_PROPERTIES((shadowSwitch, setShadowSwitch), (shadowColorWell, setShadowColorWell),
+                      (appearanceSwatch, setAppearanceSwatch), (strokeStyleMatrix, setStrokeStyleMatrix),
+                      (fillStyleMatrix, setFillStyleMatrix),
+                      (linearFillStyleMatrix, setLinearFillStyleMatrix),
+                      (radialFillStyleMatrix, setRadialFillStyleMatrix), (scrollView, setScrollView),
+                      (actionPullDown, setActionPullDown), (stylesTableView, setStylesTableView),
+                      (styleEditor), (styleEditorBox, setStyleEditorBox));
     bindCommands(b)
         .command(kAddNewStyleAction, &QVAppearanceInspector::addNewStyleAction,
                  &QVAppearanceInspector::validateMenuItem_addNewStyleAction)

@@ -54,13 +54,11 @@ void QVConditionalGroupInspector::describeClass(ClassBuilder<QVConditionalGroupI
                mergeTokenTextViewDidReceiveMergeToken, setComparisonSelector)
         .method("configureConditionPopUpWithTypes:descriptions:", &T::configureConditionPopUpWithTypesDescriptions)
         .property("displayedItemTableView", &T::memberTableView, &T::setMemberTableView)
-        .property("conditionLeftTokenTextView", &T::conditionLeftTokenTextView, &T::setConditionLeftTokenTextView)
-        .property("conditionRightTokenTextView", &T::conditionRightTokenTextView, &T::setConditionRightTokenTextView)
-        .property("conditionPopUp", &T::conditionPopUp, &T::setConditionPopUp)
-        .property("conditionActionButton", &T::conditionActionButton, &T::setConditionActionButton)
-        .property("displayedGraphicPositionControl", &T::displayedGraphicPositionControl,
-                  &T::setDisplayedGraphicPositionControl)
-        .property("displayedGraphicIndexField", &T::displayedGraphicIndexField, &T::setDisplayedGraphicIndexField);
+        NS_PROPERTIES((conditionLeftTokenTextView, setConditionLeftTokenTextView),
+                      (conditionRightTokenTextView, setConditionRightTokenTextView),
+                      (conditionPopUp, setConditionPopUp), (conditionActionButton, setConditionActionButton),
+                      (displayedGraphicPositionControl, setDisplayedGraphicPositionControl),
+                      (displayedGraphicIndexField, setDisplayedGraphicIndexField));
 }
 
 void QVConditionalGroupInspector::setConditionLeftTokenTextView(QVInspectorMergeTokenTextView* view) {

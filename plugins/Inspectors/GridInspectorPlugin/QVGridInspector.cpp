@@ -80,12 +80,9 @@ void QVGridInspector::describeClass(ClassBuilder<QVGridInspector>& b) {
         .method("tableView:setObjectValue:forTableColumn:row:", &QVGridInspector::tableViewSetObjectValue)
         .method("dimensionWithIdentifier:forGridRegion:", &QVGridInspector::dimensionWithIdentifier)
         .method("countWithIdentifier:forGridRegion:", &QVGridInspector::countWithIdentifier)
-        .property("scrollView", &QVGridInspector::scrollView, &QVGridInspector::setScrollView)
-        .property("tableView", &QVGridInspector::tableView, &QVGridInspector::setTableView)
-        .property("colourWell", &QVGridInspector::colourWell, &QVGridInspector::setColourWell)
-        .property("enableSwitch", &QVGridInspector::enableSwitch, &QVGridInspector::setEnableSwitch)
-        .property("displaySwitch", &QVGridInspector::displaySwitch, &QVGridInspector::setDisplaySwitch)
-        .property("makeDefaultButton", &QVGridInspector::makeDefaultButton, &QVGridInspector::setMakeDefaultButton);
+        NS_PROPERTIES((scrollView, setScrollView), (tableView, setTableView), (colourWell, setColourWell),
+                      (enableSwitch, setEnableSwitch), (displaySwitch, setDisplaySwitch),
+                      (makeDefaultButton, setMakeDefaultButton));
 }
 
 std::string QVGridInspector::inspectorDisplayName() { return QVGridInspectorString("Grid Inspector"); }

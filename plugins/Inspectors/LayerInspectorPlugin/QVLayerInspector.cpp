@@ -78,10 +78,8 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
         .method("prepareForDragOperation:tableView:", &T::prepareForDragOperationTableView)
         .method("performDragOperation:tableView:", &T::performDragOperationTableView)
         .method("concludeDragOperation:tableView:", &T::concludeDragOperationTableView)
-        .property("layerMatrix", &T::layerMatrix, &T::setLayerMatrix)
-        .property("layersTableView", &T::layersTableView, &T::setLayersTableView)
-        .property("scrollView", &T::scrollView, &T::setScrollView)
-        .property("actionPullDown", &T::actionPullDown, &T::setActionPullDown);
+        NS_PROPERTIES((layerMatrix, setLayerMatrix), (layersTableView, setLayersTableView),
+                      (scrollView, setScrollView), (actionPullDown, setActionPullDown));
     bindCommands(b)
         .command(kAddLayerAction, &QVLayerInspector::addLayerAction)
         .command(kDuplicateLayer, &QVLayerInspector::duplicateLayer,

@@ -23,14 +23,10 @@ NS_DEFINE_CLASS(QVMatrixInspector)
 void QVMatrixInspector::describeClass(ClassBuilder<QVMatrixInspector>& b) {
     NS_METHODS(b, matrix, naString, setNumberOfRows, setNumberOfColumns, setRowSpacing, setColumnSpacing, setWinding,
                setDrawsPreview)
-        .property("numberOfRowsField", &QVMatrixInspector::numberOfRowsField, &QVMatrixInspector::setNumberOfRowsField)
-        .property("numberOfColumnsField", &QVMatrixInspector::numberOfColumnsField,
-                  &QVMatrixInspector::setNumberOfColumnsField)
-        .property("rowSpacingField", &QVMatrixInspector::rowSpacingField, &QVMatrixInspector::setRowSpacingField)
-        .property("columnSpacingField", &QVMatrixInspector::columnSpacingField,
-                  &QVMatrixInspector::setColumnSpacingField)
-        .property("windingMatrix", &QVMatrixInspector::windingMatrix, &QVMatrixInspector::setWindingMatrix)
-        .property("previewSwitch", &QVMatrixInspector::previewSwitch, &QVMatrixInspector::setPreviewSwitch);
+        NS_PROPERTIES((numberOfRowsField, setNumberOfRowsField),
+                      (numberOfColumnsField, setNumberOfColumnsField), (rowSpacingField, setRowSpacingField),
+                      (columnSpacingField, setColumnSpacingField), (windingMatrix, setWindingMatrix),
+                      (previewSwitch, setPreviewSwitch));
 }
 
 std::string QVMatrixInspector::inspectorDisplayName() { return QVMatrixInspectorString("Matrix Inspector"); }

@@ -35,8 +35,7 @@ void QVMorphInspector::describeClass(ClassBuilder<QVMorphInspector>& b) {
                numberOfRowsInTableView, tableViewColumnDidMove)
         .method("tableView:objectValueForTableColumn:row:", &QVMorphInspector::objectValueForTableColumn)
         .method("tableView:keyDown:", &QVMorphInspector::tableViewKeyDown)
-        .property("scrollView", &QVMorphInspector::scrollView, &QVMorphInspector::setScrollView)
-        .property("tableView", &QVMorphInspector::tableView, &QVMorphInspector::setTableView);
+        NS_PROPERTIES((scrollView, setScrollView), (tableView, setTableView));
 }
 
 std::string QVMorphInspector::inspectorDisplayName() { return QVMorphInspectorString("Morph Inspector"); }

@@ -27,19 +27,15 @@ void ZNRNudger::describeClass(ClassBuilder<ZNRNudger>& b) {
     NS_METHODS(b, Meta::sharedNudger, refreshPanel, setNudgerPanelEnabled, nudgerPanel, nudgeUp, nudgeDown, nudgeLeft,
                nudgeRight, setPrintingOffsetFromH, setPrintingOffsetFromV, printingOffsetH, printingOffsetV,
                setPrintingOffsetH, setPrintingOffsetV, showPrintingOffset, undoManager)
-        .property("printingOffset", &ZNRNudger::printingOffset, &ZNRNudger::setPrintingOffset)
-        .property("printingOffsetHTextField", &ZNRNudger::printingOffsetHTextField,
-                  &ZNRNudger::setPrintingOffsetHTextField)
-        .property("printingOffsetVTextField", &ZNRNudger::printingOffsetVTextField,
-                  &ZNRNudger::setPrintingOffsetVTextField)
+        NS_PROPERTIES((printingOffset, setPrintingOffset),
+                      (printingOffsetHTextField, setPrintingOffsetHTextField),
+                      (printingOffsetVTextField, setPrintingOffsetVTextField))
         .property("nudgeUp", &ZNRNudger::nudgeUpButton, &ZNRNudger::setNudgeUpButton)
         .property("nudgeDown", &ZNRNudger::nudgeDownButton, &ZNRNudger::setNudgeDownButton)
         .property("nudgeLeft", &ZNRNudger::nudgeLeftButton, &ZNRNudger::setNudgeLeftButton)
         .property("nudgeRight", &ZNRNudger::nudgeRightButton, &ZNRNudger::setNudgeRightButton)
-        .property("nudgerDisabledTextField", &ZNRNudger::nudgerDisabledTextField,
-                  &ZNRNudger::setNudgerDisabledTextField)
-        .property("hLabelTextField", &ZNRNudger::hLabelTextField, &ZNRNudger::setHLabelTextField)
-        .property("vLabelTextField", &ZNRNudger::vLabelTextField, &ZNRNudger::setVLabelTextField);
+        NS_PROPERTIES((nudgerDisabledTextField, setNudgerDisabledTextField),
+                      (hLabelTextField, setHLabelTextField), (vLabelTextField, setVLabelTextField));
     b.initialize(&ZNRNudger::initializeClass);
 }
 

@@ -26,23 +26,15 @@ void QVPageInspector::describeClass(ClassBuilder<QVPageInspector>& b) {
     NS_METHODS(b, setBackgroundColour, setOrientation, setTopMargin, setBottomMargin, setLeftMargin, setRightMargin,
                setPageForceType, selectPageNumber, selectPreviousPage, selectNextPage, selectFirstPage,
                selectLastPage)
-        .property("pageSelectField", &QVPageInspector::pageSelectField, &QVPageInspector::setPageSelectField)
-        .property("pageSelectPrevCell", &QVPageInspector::pageSelectPrevCell, &QVPageInspector::setPageSelectPrevCell)
-        .property("pageSelectNextCell", &QVPageInspector::pageSelectNextCell, &QVPageInspector::setPageSelectNextCell)
-        .property("pageSelectFirstCell", &QVPageInspector::pageSelectFirstCell,
-                  &QVPageInspector::setPageSelectFirstCell)
-        .property("pageSelectLastCell", &QVPageInspector::pageSelectLastCell, &QVPageInspector::setPageSelectLastCell)
-        .property("paperNameField", &QVPageInspector::paperNameField, &QVPageInspector::setPaperNameField)
-        .property("widthField", &QVPageInspector::widthField, &QVPageInspector::setWidthField)
-        .property("heightField", &QVPageInspector::heightField, &QVPageInspector::setHeightField)
-        .property("backgroundColourWell", &QVPageInspector::backgroundColourWell,
-                  &QVPageInspector::setBackgroundColourWell)
-        .property("orientationMatrix", &QVPageInspector::orientationMatrix, &QVPageInspector::setOrientationMatrix)
-        .property("topMarginField", &QVPageInspector::topMarginField, &QVPageInspector::setTopMarginField)
-        .property("bottomMarginField", &QVPageInspector::bottomMarginField, &QVPageInspector::setBottomMarginField)
-        .property("leftMarginField", &QVPageInspector::leftMarginField, &QVPageInspector::setLeftMarginField)
-        .property("rightMarginField", &QVPageInspector::rightMarginField, &QVPageInspector::setRightMarginField)
-        .property("pageForcePopUp", &QVPageInspector::pageForcePopUp, &QVPageInspector::setPageForcePopUp);
+        NS_PROPERTIES((pageSelectField, setPageSelectField), (pageSelectPrevCell, setPageSelectPrevCell),
+                      (pageSelectNextCell, setPageSelectNextCell),
+                      (pageSelectFirstCell, setPageSelectFirstCell),
+                      (pageSelectLastCell, setPageSelectLastCell), (paperNameField, setPaperNameField),
+                      (widthField, setWidthField), (heightField, setHeightField),
+                      (backgroundColourWell, setBackgroundColourWell),
+                      (orientationMatrix, setOrientationMatrix), (topMarginField, setTopMarginField),
+                      (bottomMarginField, setBottomMarginField), (leftMarginField, setLeftMarginField),
+                      (rightMarginField, setRightMarginField), (pageForcePopUp, setPageForcePopUp));
 }
 
 std::string QVPageInspector::inspectorDisplayName() { return QVPageInspectorString("Page Inspector"); }

@@ -26,21 +26,13 @@ NS_DEFINE_CLASS(QVPositionInspector)
 void QVPositionInspector::describeClass(ClassBuilder<QVPositionInspector>& b) {
     NS_METHODS(b, setOriginX, setOriginY, setWidth, setHeight, setRotation, sendToBack, sendBackward, bringForward,
                bringToFront)
-        .property("originXField", &QVPositionInspector::originXField, &QVPositionInspector::setOriginXField)
-        .property("originYField", &QVPositionInspector::originYField, &QVPositionInspector::setOriginYField)
-        .property("widthPrompt", &QVPositionInspector::widthPrompt, &QVPositionInspector::setWidthPrompt)
-        .property("heightPrompt", &QVPositionInspector::heightPrompt, &QVPositionInspector::setHeightPrompt)
-        .property("widthField", &QVPositionInspector::widthField, &QVPositionInspector::setWidthField)
-        .property("heightField", &QVPositionInspector::heightField, &QVPositionInspector::setHeightField)
-        .property("rotationSlider", &QVPositionInspector::rotationSlider, &QVPositionInspector::setRotationSlider)
-        .property("sendToBackButton", &QVPositionInspector::sendToBackButton,
-                  &QVPositionInspector::setSendToBackButton)
-        .property("sendBackwardButton", &QVPositionInspector::sendBackwardButton,
-                  &QVPositionInspector::setSendBackwardButton)
-        .property("bringForwardButton", &QVPositionInspector::bringForwardButton,
-                  &QVPositionInspector::setBringForwardButton)
-        .property("bringToFrontButton", &QVPositionInspector::bringToFrontButton,
-                  &QVPositionInspector::setBringToFrontButton);
+        NS_PROPERTIES((originXField, setOriginXField), (originYField, setOriginYField),
+                      (widthPrompt, setWidthPrompt), (heightPrompt, setHeightPrompt),
+                      (widthField, setWidthField), (heightField, setHeightField),
+                      (rotationSlider, setRotationSlider), (sendToBackButton, setSendToBackButton),
+                      (sendBackwardButton, setSendBackwardButton),
+                      (bringForwardButton, setBringForwardButton),
+                      (bringToFrontButton, setBringToFrontButton));
 }
 
 std::string QVPositionInspector::inspectorDisplayName() { return QVPositionInspectorString("Metrics Inspector"); }

@@ -21,16 +21,10 @@ NS_DEFINE_CLASS(QVRectangleInspector)
 void QVRectangleInspector::describeClass(ClassBuilder<QVRectangleInspector>& b) {
     NS_METHODS(b, updateCornerRadiusSlider, updateCornerRadiusField, setCornerRadiusTo, setCornerRadius,
                setCornerRadiusFromField, setHasMaxCornerRadius, setTextBoundsMode, setCornerType)
-        .property("radiusSlider", &QVRectangleInspector::radiusSlider, &QVRectangleInspector::setRadiusSlider)
-        .property("radiusMinField", &QVRectangleInspector::radiusMinField, &QVRectangleInspector::setRadiusMinField)
-        .property("radiusMaxField", &QVRectangleInspector::radiusMaxField, &QVRectangleInspector::setRadiusMaxField)
-        .property("radiusCurField", &QVRectangleInspector::radiusCurField, &QVRectangleInspector::setRadiusCurField)
-        .property("radiusMaxSwitch", &QVRectangleInspector::radiusMaxSwitch,
-                  &QVRectangleInspector::setRadiusMaxSwitch)
-        .property("textBoundsMatrix", &QVRectangleInspector::textBoundsMatrix,
-                  &QVRectangleInspector::setTextBoundsMatrix)
-        .property("cornerTypeMatrix", &QVRectangleInspector::cornerTypeMatrix,
-                  &QVRectangleInspector::setCornerTypeMatrix);
+        NS_PROPERTIES((radiusSlider, setRadiusSlider), (radiusMinField, setRadiusMinField),
+                      (radiusMaxField, setRadiusMaxField), (radiusCurField, setRadiusCurField),
+                      (radiusMaxSwitch, setRadiusMaxSwitch), (textBoundsMatrix, setTextBoundsMatrix),
+                      (cornerTypeMatrix, setCornerTypeMatrix));
 }
 
 std::string QVRectangleInspector::inspectorDisplayName() { return QVRectangleInspectorString("Attribute Inspector"); }

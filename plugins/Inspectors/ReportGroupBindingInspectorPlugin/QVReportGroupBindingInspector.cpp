@@ -39,10 +39,8 @@ void QVReportGroupBindingInspector::describeClass(ClassBuilder<QVReportGroupBind
         .method("splitView:constrainMinCoordinate:ofSubviewAt:", &T::splitViewConstrainMinCoordinate)
         .method("splitView:constrainMaxCoordinate:ofSubviewAt:", &T::splitViewConstrainMaxCoordinate)
         .method("splitView:canCollapseSubview:", &T::splitViewCanCollapseSubview)
-        .property("splitView", &T::splitView, &T::setSplitView)
-        .property("view", &T::view, &T::setView)
-        .property("reportGroupPopUp", &T::reportGroupPopUp, &T::setReportGroupPopUp)
-        .property("iterateByGroupSwitch", &T::iterateByGroupSwitch, &T::setIterateByGroupSwitch);
+        NS_PROPERTIES((splitView, setSplitView), (view, setView), (reportGroupPopUp, setReportGroupPopUp),
+                      (iterateByGroupSwitch, setIterateByGroupSwitch));
 }
 
 std::string QVReportGroupBindingInspector::inspectorDisplayName() {

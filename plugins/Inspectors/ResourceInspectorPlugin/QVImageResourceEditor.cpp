@@ -56,12 +56,9 @@ void QVImageResourceEditor::describeClass(ClassBuilder<QVImageResourceEditor>& b
         .method("_confirmAction:::forResource:", &T::confirmActionForResource)
         .method("panel:isValidFilename:", &T::panelIsValidFilename)
         .method("panel:shouldShowFilename:", &T::panelShouldShowFilename)
-        .property("browser", &T::browser, &T::setBrowser)
-        .property("widthField", &T::widthField, &T::setWidthField)
-        .property("heightField", &T::heightField, &T::setHeightField)
-        .property("usageCountField", &T::usageCountField, &T::setUsageCountField)
-        .property("fileSizeField", &T::fileSizeField, &T::setFileSizeField)
-        .property("sampleImageView", &T::sampleImageView, &T::setSampleImageView);
+        NS_PROPERTIES((browser, setBrowser), (widthField, setWidthField), (heightField, setHeightField),
+                      (usageCountField, setUsageCountField), (fileSizeField, setFileSizeField),
+                      (sampleImageView, setSampleImageView));
     bindCommands(b)
         .validator(kLoadAll, &T::validateLoadAll)
         .validator(kRemoveAllUnused, &T::validateRemoveAllUnused)

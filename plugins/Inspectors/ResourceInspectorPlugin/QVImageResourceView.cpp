@@ -21,10 +21,7 @@ void QVImageResourceView::describeClass(ClassBuilder<QVImageResourceView>& b) {
         // The view drags the resource it shows, whatever resource the caller names.
         .method("dragOutImageResource:event:",
                 +[](QVImageResourceView* self, Object*, Event* event) { self->dragOutImageResource(event); })
-        .method("setClickAction:", &QVImageResourceView::setClickAction)
-        .method("clickAction", &QVImageResourceView::clickAction)
-        .method("draggedImageWithFrame:", &QVImageResourceView::draggedImageWithFrame)
-        .method("setDataForDragPasteboard:", &QVImageResourceView::setDataForDragPasteboard);
+        NS_MEMBERS(setClickAction, clickAction, draggedImageWithFrame, setDataForDragPasteboard);
 }
 
 Ref<QVImageResourceView> QVImageResourceView::withFrame(Rect frame) { return make<QVImageResourceView>(frame); }

@@ -32,9 +32,7 @@ void QVResourceInspector::describeClass(ClassBuilder<QVResourceInspector>& b) {
                 for (const auto& editor : makeResourceEditors(list)) editors->addObject(editor.get());
                 return editors;
             })
-        .property("mainBox", &QVResourceInspector::mainBox, &QVResourceInspector::setMainBox)
-        .property("popUp", &QVResourceInspector::popUp, &QVResourceInspector::setPopUp)
-        .property("actionPullDown", &QVResourceInspector::actionPullDown, &QVResourceInspector::setActionPullDown);
+        NS_PROPERTIES((mainBox, setMainBox), (popUp, setPopUp), (actionPullDown, setActionPullDown));
 }
 
 QVResourceInspector::~QVResourceInspector() { NotificationCenter::defaultCenter()->removeObserver(this); }

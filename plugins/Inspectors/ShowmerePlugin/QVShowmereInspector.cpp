@@ -25,28 +25,16 @@ void QVShowmereInspector::describeClass(ClassBuilder<QVShowmereInspector>& b) {
     NS_METHODS(b, revertDocument, pageNumber, selectNextPage, selectPreviousPage, startPresentation, stopPresentation,
                setUseTimer, setTiming, setBackgroundColor, setSmallWindow, setOnScreenHints, setRunInLoop,
                setPageNumber)
-        .property("presentationManager", &QVShowmereInspector::presentationManager)
-        .property("nextPageButton", &QVShowmereInspector::nextPageButton, &QVShowmereInspector::setNextPageButton)
-        .property("previousPageButton", &QVShowmereInspector::previousPageButton,
-                  &QVShowmereInspector::setPreviousPageButton)
-        .property("startPresentationButton", &QVShowmereInspector::startPresentationButton,
-                  &QVShowmereInspector::setStartPresentationButton)
-        .property("stopPresentationButton", &QVShowmereInspector::stopPresentationButton,
-                  &QVShowmereInspector::setStopPresentationButton)
-        .property("useTimerTickBox", &QVShowmereInspector::useTimerTickBox, &QVShowmereInspector::setUseTimerTickBox)
-        .property("smallWindowTickBox", &QVShowmereInspector::smallWindowTickBox,
-                  &QVShowmereInspector::setSmallWindowTickBox)
-        .property("timerAdjustmentSlider", &QVShowmereInspector::timerAdjustmentSlider,
-                  &QVShowmereInspector::setTimerAdjustmentSlider)
-        .property("timerAdjustmentTextField", &QVShowmereInspector::timerAdjustmentTextField,
-                  &QVShowmereInspector::setTimerAdjustmentTextField)
-        .property("loopTickBox", &QVShowmereInspector::loopTickBox, &QVShowmereInspector::setLoopTickBox)
-        .property("onScreenHintsTickBox", &QVShowmereInspector::onScreenHintsTickBox,
-                  &QVShowmereInspector::setOnScreenHintsTickBox)
-        .property("backgroundColorWell", &QVShowmereInspector::backgroundColorWell,
-                  &QVShowmereInspector::setBackgroundColorWell)
-        .property("pageCounterTextField", &QVShowmereInspector::pageCounterTextField,
-                  &QVShowmereInspector::setPageCounterTextField);
+        NS_PROPERTIES((presentationManager), (nextPageButton, setNextPageButton),
+                      (previousPageButton, setPreviousPageButton),
+                      (startPresentationButton, setStartPresentationButton),
+                      (stopPresentationButton, setStopPresentationButton),
+                      (useTimerTickBox, setUseTimerTickBox), (smallWindowTickBox, setSmallWindowTickBox),
+                      (timerAdjustmentSlider, setTimerAdjustmentSlider),
+                      (timerAdjustmentTextField, setTimerAdjustmentTextField), (loopTickBox, setLoopTickBox),
+                      (onScreenHintsTickBox, setOnScreenHintsTickBox),
+                      (backgroundColorWell, setBackgroundColorWell),
+                      (pageCounterTextField, setPageCounterTextField));
 }
 
 QVShowmereInspector::~QVShowmereInspector() {

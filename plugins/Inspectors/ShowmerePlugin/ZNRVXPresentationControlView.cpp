@@ -14,8 +14,7 @@ NS_DEFINE_CLASS(ZNRVXPresentationControlView)
 
 void ZNRVXPresentationControlView::describeClass(ClassBuilder<ZNRVXPresentationControlView>& b) {
     NS_METHODS(b, cancelOperation, _cancelKey)
-        .method("actionForCharacter:", &ZNRVXPresentationControlView::actionForCharacter)
-        .method("respondToCharacter:", &ZNRVXPresentationControlView::respondToCharacter)
+        NS_MEMBERS(actionForCharacter, respondToCharacter)
         .property("presentationManager", &ZNRVXPresentationControlView::presentationManager,
                   &ZNRVXPresentationControlView::setPresentationManager);
 }

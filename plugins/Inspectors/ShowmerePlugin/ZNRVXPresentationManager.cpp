@@ -45,8 +45,7 @@ void ZNRVXPresentationManager::describeClass(ClassBuilder<ZNRVXPresentationManag
                laserImage, windowDidMove, timer, displayWindow, nextWindow, screenRect,
                presentationScale, showHelp, cursorHidden, currentCursor, laserCursor)
         .method("removeTipWindowAfterDelay", &ZNRVXPresentationManager::removeTipWindowAfterDefaultDelay)
-        .classMethod("presentationManager", &ZNRVXPresentationManager::presentationManager)
-        .classMethod("sharedPresentationTipWindow", &ZNRVXPresentationManager::sharedPresentationTipWindow);
+        NS_MEMBERS(presentationManager, sharedPresentationTipWindow);
 }
 
 Ref<ZNRVXPresentationManager> ZNRVXPresentationManager::presentationManager() {

@@ -76,39 +76,20 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor)
         .method("styleEditor:stringFromMeasurement:",
                 &QVTableColumnInspector::styleEditorStringFromMeasurement)
-        .property("tabView", &QVTableColumnInspector::tabView, &QVTableColumnInspector::setTabView)
-        .property("widthField", &QVTableColumnInspector::widthField, &QVTableColumnInspector::setWidthField)
-        .property("autoSizingSwitch", &QVTableColumnInspector::autoSizingSwitch,
-                  &QVTableColumnInspector::setAutoSizingSwitch)
-        .property("dontRepeatSameValueSwitch", &QVTableColumnInspector::dontRepeatSameValueSwitch,
-                  &QVTableColumnInspector::setDontRepeatSameValueSwitch)
-        .property("styleChooserPullDown", &QVTableColumnInspector::styleChooserPullDown,
-                  &QVTableColumnInspector::setStyleChooserPullDown)
-        .property("styleEditor", &QVTableColumnInspector::styleEditor)
-        .property("styleEditorBox", &QVTableColumnInspector::styleEditorBox,
-                  &QVTableColumnInspector::setStyleEditorBox)
-        .property("headerViewTitle", &QVTableColumnInspector::headerViewTitle,
-                  &QVTableColumnInspector::setHeaderViewTitle)
-        .property("headerFontView", &QVTableColumnInspector::headerFontView,
-                  &QVTableColumnInspector::setHeaderFontView)
-        .property("headerTextColourWell", &QVTableColumnInspector::headerTextColourWell,
-                  &QVTableColumnInspector::setHeaderTextColourWell)
-        .property("headerAlignmentMatrix", &QVTableColumnInspector::headerAlignmentMatrix,
-                  &QVTableColumnInspector::setHeaderAlignmentMatrix)
-        .property("headerPositionMatrix", &QVTableColumnInspector::headerPositionMatrix,
-                  &QVTableColumnInspector::setHeaderPositionMatrix)
-        .property("dataCellViewTitle", &QVTableColumnInspector::dataCellViewTitle,
-                  &QVTableColumnInspector::setDataCellViewTitle)
-        .property("dataCellSegmentedControl", &QVTableColumnInspector::dataCellSegmentedControl,
-                  &QVTableColumnInspector::setDataCellSegmentedControl)
-        .property("dataCellFontView", &QVTableColumnInspector::dataCellFontView,
-                  &QVTableColumnInspector::setDataCellFontView)
-        .property("dataCellTextColourWell", &QVTableColumnInspector::dataCellTextColourWell,
-                  &QVTableColumnInspector::setDataCellTextColourWell)
-        .property("contentAlignmentMatrix", &QVTableColumnInspector::contentAlignmentMatrix,
-                  &QVTableColumnInspector::setContentAlignmentMatrix)
-        .property("contentPositionMatrix", &QVTableColumnInspector::contentPositionMatrix,
-                  &QVTableColumnInspector::setContentPositionMatrix);
+        NS_PROPERTIES((tabView, setTabView), (widthField, setWidthField),
+                      (autoSizingSwitch, setAutoSizingSwitch),
+                      (dontRepeatSameValueSwitch, setDontRepeatSameValueSwitch),
+                      (styleChooserPullDown, setStyleChooserPullDown), (styleEditor),
+                      (styleEditorBox, setStyleEditorBox), (headerViewTitle, setHeaderViewTitle),
+                      (headerFontView, setHeaderFontView), (headerTextColourWell, setHeaderTextColourWell),
+                      (headerAlignmentMatrix, setHeaderAlignmentMatrix),
+                      (headerPositionMatrix, setHeaderPositionMatrix),
+                      (dataCellViewTitle, setDataCellViewTitle),
+                      (dataCellSegmentedControl, setDataCellSegmentedControl),
+                      (dataCellFontView, setDataCellFontView),
+                      (dataCellTextColourWell, setDataCellTextColourWell),
+                      (contentAlignmentMatrix, setContentAlignmentMatrix),
+                      (contentPositionMatrix, setContentPositionMatrix));
     bindCommands(b)
         .validator(kAddBackgroundFillStyle, &QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle)
         .validator(kRemoveBackgroundFillStyle,

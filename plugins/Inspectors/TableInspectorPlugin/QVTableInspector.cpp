@@ -44,27 +44,16 @@ void QVTableInspector::describeClass(ClassBuilder<QVTableInspector>& b) {
                styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles, styleEditorDidEditStyle)
         .method("addStyleChooserItemWithTitle:tag:style:", &QVTableInspector::addStyleChooserItemWithTitleTagStyle)
         .method("styleEditor:stringFromMeasurement:", &QVTableInspector::styleEditorStringFromMeasurement)
-        .property("tabView", &QVTableInspector::tabView, &QVTableInspector::setTabView)
-        .property("removeColumnButton", &QVTableInspector::removeColumnButton, &QVTableInspector::setRemoveColumnButton)
-        .property("addColumnButton", &QVTableInspector::addColumnButton, &QVTableInspector::setAddColumnButton)
-        .property("headerHeightField", &QVTableInspector::headerHeightField, &QVTableInspector::setHeaderHeightField)
-        .property("rowHeightField", &QVTableInspector::rowHeightField, &QVTableInspector::setRowHeightField)
-        .property("rowSpacingField", &QVTableInspector::rowSpacingField, &QVTableInspector::setRowSpacingField)
-        .property("alternativeRowSpacingField", &QVTableInspector::alternativeRowSpacingField,
-                  &QVTableInspector::setAlternativeRowSpacingField)
-        .property("columnSpacingField", &QVTableInspector::columnSpacingField, &QVTableInspector::setColumnSpacingField)
-        .property("styleChooserPopUp", &QVTableInspector::styleChooserPopUp, &QVTableInspector::setStyleChooserPopUp)
-        .property("styleActionButton", &QVTableInspector::styleActionButton, &QVTableInspector::setStyleActionButton)
-        .property("styleEditor", &QVTableInspector::styleEditor)
-        .property("styleEditorBox", &QVTableInspector::styleEditorBox, &QVTableInspector::setStyleEditorBox)
-        .property("roundedRowFillSwitch", &QVTableInspector::roundedRowFillSwitch,
-                  &QVTableInspector::setRoundedRowFillSwitch)
-        .property("breakAlternativeSwitch", &QVTableInspector::breakAlternativeSwitch,
-                  &QVTableInspector::setBreakAlternativeSwitch)
-        .property("endOfDataAlternativeSwitch", &QVTableInspector::endOfDataAlternativeSwitch,
-                  &QVTableInspector::setEndOfDataAlternativeSwitch)
-        .property("endOfDataBottomSwitch", &QVTableInspector::endOfDataBottomSwitch,
-                  &QVTableInspector::setEndOfDataBottomSwitch);
+        NS_PROPERTIES((tabView, setTabView), (removeColumnButton, setRemoveColumnButton),
+                      (addColumnButton, setAddColumnButton), (headerHeightField, setHeaderHeightField),
+                      (rowHeightField, setRowHeightField), (rowSpacingField, setRowSpacingField),
+                      (alternativeRowSpacingField, setAlternativeRowSpacingField),
+                      (columnSpacingField, setColumnSpacingField), (styleChooserPopUp, setStyleChooserPopUp),
+                      (styleActionButton, setStyleActionButton), (styleEditor),
+                      (styleEditorBox, setStyleEditorBox), (roundedRowFillSwitch, setRoundedRowFillSwitch),
+                      (breakAlternativeSwitch, setBreakAlternativeSwitch),
+                      (endOfDataAlternativeSwitch, setEndOfDataAlternativeSwitch),
+                      (endOfDataBottomSwitch, setEndOfDataBottomSwitch));
 }
 
 QVTableInspector::~QVTableInspector() { NotificationCenter::defaultCenter()->removeObserver(this); }

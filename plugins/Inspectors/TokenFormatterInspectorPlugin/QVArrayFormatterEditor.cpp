@@ -63,14 +63,13 @@ void QVArrayFormatterEditor::describeClass(ClassBuilder<QVArrayFormatterEditor>&
     NS_METHODS(b, setMemberSeparator, setLastMemberSeparator, setPairSeparator, setStringForEmpty, setStringForLimit,
                setStringForNil, setStringForNilMember, setLimitCount)
         .method("updateParameterWithString:selector:", &E::updateParameterWithString)
-        .property("memberSeparatorField", &E::memberSeparatorField, &E::setMemberSeparatorField)
-        .property("lastMemberSeparatorField", &E::lastMemberSeparatorField, &E::setLastMemberSeparatorField)
-        .property("pairSeparatorField", &E::pairSeparatorField, &E::setPairSeparatorField)
-        .property("stringForEmptyField", &E::stringForEmptyField, &E::setStringForEmptyField)
-        .property("limitCountField", &E::limitCountField, &E::setLimitCountField)
-        .property("stringForLimitField", &E::stringForLimitField, &E::setStringForLimitField)
-        .property("stringForNilField", &E::stringForNilField, &E::setStringForNilField)
-        .property("stringForNilMemberField", &E::stringForNilMemberField, &E::setStringForNilMemberField);
+        NS_PROPERTIES((memberSeparatorField, setMemberSeparatorField),
+                      (lastMemberSeparatorField, setLastMemberSeparatorField),
+                      (pairSeparatorField, setPairSeparatorField),
+                      (stringForEmptyField, setStringForEmptyField), (limitCountField, setLimitCountField),
+                      (stringForLimitField, setStringForLimitField),
+                      (stringForNilField, setStringForNilField),
+                      (stringForNilMemberField, setStringForNilMemberField));
 }
 
 QVArrayFormatterEditor::QVArrayFormatterEditor() {

@@ -30,11 +30,9 @@ void buildAttributedStringFormatterEditorPane(NibBuilder& nib) {
 void QVAttributedStringFormatterEditor::describeClass(ClassBuilder<QVAttributedStringFormatterEditor>& b) {
     using E = QVAttributedStringFormatterEditor;
     NS_METHODS(b, setSetFont, setLimitFontSize, setScaleFontSize, setSetColour, setStringForNil)
-        .property("setFontSwitch", &E::setFontSwitch, &E::setSetFontSwitch)
-        .property("limitFontSwitch", &E::limitFontSwitch, &E::setLimitFontSwitch)
-        .property("scaleFontSwitch", &E::scaleFontSwitch, &E::setScaleFontSwitch)
-        .property("setColourSwitch", &E::setColourSwitch, &E::setSetColourSwitch)
-        .property("stringForNilField", &E::stringForNilField, &E::setStringForNilField);
+        NS_PROPERTIES((setFontSwitch, setSetFontSwitch), (limitFontSwitch, setLimitFontSwitch),
+                      (scaleFontSwitch, setScaleFontSwitch), (setColourSwitch, setSetColourSwitch),
+                      (stringForNilField, setStringForNilField));
 }
 
 QVAttributedStringFormatterEditor::QVAttributedStringFormatterEditor() {

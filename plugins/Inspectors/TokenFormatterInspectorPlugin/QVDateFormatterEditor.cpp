@@ -101,21 +101,14 @@ void QVDateFormatterEditor::describeClass(ClassBuilder<QVDateFormatterEditor>& b
         .method("addPullDownItemWithFormat:description:toolTip:", &QVDateFormatterEditor::addPullDownItemWithFormat)
         .method("tableView:objectValueForTableColumn:row:", &QVDateFormatterEditor::tableViewObjectValue)
         .classMethod("commonDateFormats", &commonDateFormatsAnswer)
-        .classMethod("commonDateFormatters", &QVDateFormatterEditor::commonDateFormatters)
-        .classMethod("getFormats", &QVDateFormatterEditor::getFormats)
+        NS_MEMBERS(commonDateFormatters, getFormats)
         .classMethod("_addCommonFormatsFromFile:", &QVDateFormatterEditor::addCommonFormatsFromFile)
         .classMethod("_addCommonFormat:", &QVDateFormatterEditor::addCommonFormat)
-        .classMethod("fixedSampleDate", &QVDateFormatterEditor::fixedSampleDate)
-        .classMethod("sampleTimerInterval", &QVDateFormatterEditor::sampleTimerInterval)
-        .property("sampleFormatRadio", &QVDateFormatterEditor::sampleFormatRadio,
-                  &QVDateFormatterEditor::setSampleFormatRadio)
-        .property("customFormatBuilder", &QVDateFormatterEditor::customFormatBuilder,
-                  &QVDateFormatterEditor::setCustomFormatBuilder)
-        .property("customFormatField", &QVDateFormatterEditor::customFormatField,
-                  &QVDateFormatterEditor::setCustomFormatField)
-        .property("sampleField", &QVDateFormatterEditor::sampleField, &QVDateFormatterEditor::setSampleField)
-        .property("scrollView", &QVDateFormatterEditor::scrollView, &QVDateFormatterEditor::setScrollView)
-        .property("tableView", &QVDateFormatterEditor::tableView, &QVDateFormatterEditor::setTableView);
+        NS_MEMBERS(fixedSampleDate, sampleTimerInterval)
+        NS_PROPERTIES((sampleFormatRadio, setSampleFormatRadio),
+                      (customFormatBuilder, setCustomFormatBuilder),
+                      (customFormatField, setCustomFormatField), (sampleField, setSampleField),
+                      (scrollView, setScrollView), (tableView, setTableView));
 }
 
 QVDateFormatterEditor::~QVDateFormatterEditor() {

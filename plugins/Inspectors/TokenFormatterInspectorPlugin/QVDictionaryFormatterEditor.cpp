@@ -57,11 +57,9 @@ void QVDictionaryFormatterEditor::describeClass(ClassBuilder<QVDictionaryFormatt
     using E = QVDictionaryFormatterEditor;
     NS_METHODS(b, formatterSelectPopUpButtonWillPopUp, numberOfRowsInTableView)
         .method("tableView:objectValueForTableColumn:row:", &E::tableViewObjectValue)
-        .property("popUp", &E::popUp, &E::setPopUp)
-        .property("scrollView", &E::scrollView, &E::setScrollView)
-        .property("tableView", &E::tableView, &E::setTableView)
-        .property("stringForNilField", &E::stringForNilField, &E::setStringForNilField)
-        .property("formatForUnknownField", &E::formatForUnknownField, &E::setFormatForUnknownField);
+        NS_PROPERTIES((popUp, setPopUp), (scrollView, setScrollView), (tableView, setTableView),
+                      (stringForNilField, setStringForNilField),
+                      (formatForUnknownField, setFormatForUnknownField));
 }
 
 QVDictionaryFormatterEditor::~QVDictionaryFormatterEditor() {

@@ -69,23 +69,14 @@ void QVNumberFormatterEditor::describeClass(ClassBuilder<QVNumberFormatterEditor
         .classMethod("commonFormatters", &commonFormattersAnswer)
         .classMethod("buildCommonFormatters", &QVNumberFormatterEditor::buildCommonFormatters)
         .classMethod("_addCommonFormatsFromFile:", &QVNumberFormatterEditor::addCommonFormatsFromFile)
-        .property("scrollView", &QVNumberFormatterEditor::scrollView, &QVNumberFormatterEditor::setScrollView)
-        .property("tableView", &QVNumberFormatterEditor::tableView, &QVNumberFormatterEditor::setTableView)
-        .property("fieldMatrix", &QVNumberFormatterEditor::fieldMatrix, &QVNumberFormatterEditor::setFieldMatrix)
-        .property("positiveField", &QVNumberFormatterEditor::positiveField, &QVNumberFormatterEditor::setPositiveField)
-        .property("negativeField", &QVNumberFormatterEditor::negativeField, &QVNumberFormatterEditor::setNegativeField)
-        .property("zeroField", &QVNumberFormatterEditor::zeroField, &QVNumberFormatterEditor::setZeroField)
-        .property("nilField", &QVNumberFormatterEditor::nilField, &QVNumberFormatterEditor::setNilField)
-        .property("thousandsSwitch", &QVNumberFormatterEditor::thousandsSwitch,
-                  &QVNumberFormatterEditor::setThousandsSwitch)
-        .property("localizesFormatSwitch", &QVNumberFormatterEditor::localizesFormatSwitch,
-                  &QVNumberFormatterEditor::setLocalizesFormatSwitch)
-        .property("negativeInRedSwitch", &QVNumberFormatterEditor::negativeInRedSwitch,
-                  &QVNumberFormatterEditor::setNegativeInRedSwitch)
-        .property("positiveSampleField", &QVNumberFormatterEditor::positiveSampleField,
-                  &QVNumberFormatterEditor::setPositiveSampleField)
-        .property("negativeSampleField", &QVNumberFormatterEditor::negativeSampleField,
-                  &QVNumberFormatterEditor::setNegativeSampleField);
+        NS_PROPERTIES((scrollView, setScrollView), (tableView, setTableView), (fieldMatrix, setFieldMatrix),
+                      (positiveField, setPositiveField), (negativeField, setNegativeField),
+                      (zeroField, setZeroField), (nilField, setNilField),
+                      (thousandsSwitch, setThousandsSwitch),
+                      (localizesFormatSwitch, setLocalizesFormatSwitch),
+                      (negativeInRedSwitch, setNegativeInRedSwitch),
+                      (positiveSampleField, setPositiveSampleField),
+                      (negativeSampleField, setNegativeSampleField));
 }
 
 QVNumberFormatterEditor::~QVNumberFormatterEditor() { stopObserving(); }

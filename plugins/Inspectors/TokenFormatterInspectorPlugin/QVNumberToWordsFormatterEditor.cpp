@@ -97,15 +97,11 @@ void QVNumberToWordsFormatterEditor::describeClass(ClassBuilder<QVNumberToWordsF
     using E = QVNumberToWordsFormatterEditor;
     NS_METHODS(b, updateFromFormatter, setWordFormatStyle, setPositiveFrom, setNegativeFrom, setCustomFrom,
                setDigitCaseType, setCurencyCaseType, setOtherCaseType, setInitialCapsType)
-        .property("wordFormatStylePopUp", &E::wordFormatStylePopUp, &E::setWordFormatStylePopUp)
-        .property("positiveField", &E::positiveField, &E::setPositiveField)
-        .property("negativeField", &E::negativeField, &E::setNegativeField)
-        .property("customField", &E::customField, &E::setCustomField)
-        .property("digitCasePopup", &E::digitCasePopup, &E::setDigitCasePopup)
-        .property("currencyCasePopup", &E::currencyCasePopup, &E::setCurrencyCasePopup)
-        .property("otherCasePopup", &E::otherCasePopup, &E::setOtherCasePopup)
-        .property("initialCapsSwitch", &E::initialCapsSwitch, &E::setInitialCapsSwitch)
-        .property("sampleField", &E::sampleField, &E::setSampleField);
+        NS_PROPERTIES((wordFormatStylePopUp, setWordFormatStylePopUp), (positiveField, setPositiveField),
+                      (negativeField, setNegativeField), (customField, setCustomField),
+                      (digitCasePopup, setDigitCasePopup), (currencyCasePopup, setCurrencyCasePopup),
+                      (otherCasePopup, setOtherCasePopup), (initialCapsSwitch, setInitialCapsSwitch),
+                      (sampleField, setSampleField));
 }
 
 QVNumberToWordsFormatterEditor::QVNumberToWordsFormatterEditor() {

@@ -30,8 +30,7 @@ void buildRomanNumeralFormatterEditorPane(NibBuilder& nib) {
 void QVRomanNumeralFormatterEditor::describeClass(ClassBuilder<QVRomanNumeralFormatterEditor>& b) {
     using E = QVRomanNumeralFormatterEditor;
     NS_METHODS(b, selectCaseType)
-        .property("caseRadio", &E::caseRadio, &E::setCaseRadio)
-        .property("sampleTextField", &E::sampleTextField, &E::setSampleTextField);
+        NS_PROPERTIES((caseRadio, setCaseRadio), (sampleTextField, setSampleTextField));
 }
 
 QVRomanNumeralFormatterEditor::QVRomanNumeralFormatterEditor() {

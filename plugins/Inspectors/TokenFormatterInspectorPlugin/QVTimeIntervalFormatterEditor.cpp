@@ -55,10 +55,10 @@ constexpr double timeIntervalTrialSeconds = 12345.0;
 void QVTimeIntervalHoursFormatterEditor::describeClass(ClassBuilder<QVTimeIntervalHoursFormatterEditor>& b) {
     using E = QVTimeIntervalHoursFormatterEditor;
     NS_METHODS(b, setStringForZero, setStringForNil)
-        .property("textFieldMatrix", &E::textFieldMatrix, &E::setTextFieldMatrix)
-        .property("stringForZeroTextField", &E::stringForZeroTextField, &E::setStringForZeroTextField)
-        .property("stringForNilTextField", &E::stringForNilTextField, &E::setStringForNilTextField)
-        .property("sampleTextField", &E::sampleTextField, &E::setSampleTextField);
+        NS_PROPERTIES((textFieldMatrix, setTextFieldMatrix),
+                      (stringForZeroTextField, setStringForZeroTextField),
+                      (stringForNilTextField, setStringForNilTextField),
+                      (sampleTextField, setSampleTextField));
 }
 
 QVTimeIntervalHoursFormatterEditor::QVTimeIntervalHoursFormatterEditor() {

@@ -58,10 +58,8 @@ void QVTokenFormatterInspector::describeClass(ClassBuilder<QVTokenFormatterInspe
                mergeTokenTextViewDidUpdate, selectFormatter, updateMergeTokenWithFormatter,
                formatterEditorDidEditFormatter, formatterClassNames)
         .method("tokensInFieldEditor:range:", &QVTokenFormatterInspector::tokensInFieldEditor)
-        .property("currentFormatterPopUp", &QVTokenFormatterInspector::currentFormatterPopUp,
-                  &QVTokenFormatterInspector::setCurrentFormatterPopUp)
-        .property("currentFormatterDescriptionField", &QVTokenFormatterInspector::currentFormatterDescriptionField,
-                  &QVTokenFormatterInspector::setCurrentFormatterDescriptionField);
+        NS_PROPERTIES((currentFormatterPopUp, setCurrentFormatterPopUp),
+                      (currentFormatterDescriptionField, setCurrentFormatterDescriptionField));
 }
 
 QVTokenFormatterInspector::~QVTokenFormatterInspector() {

@@ -82,12 +82,11 @@ Ref<Object> urlEditorSampleURL() { return QVFormatterSampleObjectValue(KLTURLFor
 void QVURLFormatterEditor::describeClass(ClassBuilder<QVURLFormatterEditor>& b) {
     using E = QVURLFormatterEditor;
     NS_METHODS(b, setUrlFormatStringAction, setStringForNilAction, addDirectiveAction, changeFormatTo)
-        .property("urlFormatStringTextField", &E::urlFormatStringTextField, &E::setUrlFormatStringTextField)
-        .property("stringForNilTextField", &E::stringForNilTextField, &E::setStringForNilTextField)
-        .property("directivePopUpButton", &E::directivePopUpButton, &E::setDirectivePopUpButton)
-        .property("appearanceSampleTextField", &E::appearanceSampleTextField, &E::setAppearanceSampleTextField)
-        .property("examplesTableView", &E::examplesTableView, &E::setExamplesTableView)
-        .property("containingBox", &E::containingBox, &E::setContainingBox);
+        NS_PROPERTIES((urlFormatStringTextField, setUrlFormatStringTextField),
+                      (stringForNilTextField, setStringForNilTextField),
+                      (directivePopUpButton, setDirectivePopUpButton),
+                      (appearanceSampleTextField, setAppearanceSampleTextField),
+                      (examplesTableView, setExamplesTableView), (containingBox, setContainingBox));
 }
 
 QVURLFormatterEditor::QVURLFormatterEditor() {

@@ -51,19 +51,13 @@ void QVExpressionMergeTokenSource::describeClass(ClassBuilder<QVExpressionMergeT
     NS_METHODS(b, showBuilderWindow, configureTokenDragWell, configureExpression, configureOutlineView,
                configureExpressionDragWells, expressionDidSelectOperation, outlineViewPasteboardTypes,
                outlineViewDidReloadData, dragWellSendTypes, dragWellReceiveTypes, dragWellDidConcludeDragOperation)
-        .property("rootExpression", &T::rootExpression, &T::setRootExpression)
-        .property("builderWindow", &T::builderWindow, &T::setBuilderWindow)
-        .property("outlineView", &T::outlineView, &T::setOutlineView)
-        .property("constantDragWell", &T::constantDragWell, &T::setConstantDragWell)
-        .property("keyPathDragWell", &T::keyPathDragWell, &T::setKeyPathDragWell)
-        .property("binaryMathsDragWell", &T::binaryMathsDragWell, &T::setBinaryMathsDragWell)
-        .property("unaryMathsDragWell", &T::unaryMathsDragWell, &T::setUnaryMathsDragWell)
-        .property("arrayMathsDragWell", &T::arrayMathsDragWell, &T::setArrayMathsDragWell)
-        .property("dateDragWell", &T::dateDragWell, &T::setDateDragWell)
-        .property("stringDragWell", &T::stringDragWell, &T::setStringDragWell)
-        .property("namedConstantDragWell", &T::namedConstantDragWell, &T::setNamedConstantDragWell)
-        .property("tokenDragMatrix", &T::tokenDragMatrix, &T::setTokenDragMatrix)
-        .property("tokenDragCell", &T::tokenDragCell, &T::setTokenDragCell)
+        NS_PROPERTIES((rootExpression, setRootExpression), (builderWindow, setBuilderWindow),
+                      (outlineView, setOutlineView), (constantDragWell, setConstantDragWell),
+                      (keyPathDragWell, setKeyPathDragWell), (binaryMathsDragWell, setBinaryMathsDragWell),
+                      (unaryMathsDragWell, setUnaryMathsDragWell),
+                      (arrayMathsDragWell, setArrayMathsDragWell), (dateDragWell, setDateDragWell),
+                      (stringDragWell, setStringDragWell), (namedConstantDragWell, setNamedConstantDragWell),
+                      (tokenDragMatrix, setTokenDragMatrix), (tokenDragCell, setTokenDragCell))
         // The drag wells' delegate.
         .method("dragWell:setDataForTypes:", &T::dragWellSetDataForTypes)
         .method("dragWell:dragOperation:", &T::dragWellDragOperation)

@@ -71,20 +71,9 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
                 &QVUserDefinedMergeTokenSource::browserCreateRowsForColumnInMatrix)
         .method("browser:titleOfColumn:", &QVUserDefinedMergeTokenSource::browserTitleOfColumn)
         .method("browser:selectRow:inColumn:", &QVUserDefinedMergeTokenSource::browserSelectRowInColumn)
-        .property("browser", &QVUserDefinedMergeTokenSource::browser,
-                  &QVUserDefinedMergeTokenSource::setBrowser)
-        .property("nameField", &QVUserDefinedMergeTokenSource::nameField,
-                  &QVUserDefinedMergeTokenSource::setNameField)
-        .property("classPopUp", &QVUserDefinedMergeTokenSource::classPopUp,
-                  &QVUserDefinedMergeTokenSource::setClassPopUp)
-        .property("defaultField", &QVUserDefinedMergeTokenSource::defaultField,
-                  &QVUserDefinedMergeTokenSource::setDefaultField)
-        .property("addButton", &QVUserDefinedMergeTokenSource::addButton,
-                  &QVUserDefinedMergeTokenSource::setAddButton)
-        .property("removeButton", &QVUserDefinedMergeTokenSource::removeButton,
-                  &QVUserDefinedMergeTokenSource::setRemoveButton)
-        .property("actionPullDown", &QVUserDefinedMergeTokenSource::actionPullDown,
-                  &QVUserDefinedMergeTokenSource::setActionPullDown);
+        NS_PROPERTIES((browser, setBrowser), (nameField, setNameField), (classPopUp, setClassPopUp),
+                      (defaultField, setDefaultField), (addButton, setAddButton),
+                      (removeButton, setRemoveButton), (actionPullDown, setActionPullDown));
     bindCommands(b)
         .validator(
             kCopyUserMergeItem, +[](QVUserDefinedMergeTokenSource* self,

@@ -36,9 +36,7 @@ void QVDocumentChooser::describeClass(ClassBuilder<QVDocumentChooser>& b) {
                numberOfRowsInTableView, documentsTable, okButton)
         .property("delegate", &T::delegate, &T::setDelegate)
         .method("_configureCheckBoxTable", &T::configureCheckBoxTable)
-        .method("setDocumentChooser:", &T::setDocumentChooser)
-        .method("setDocumentsTable:", &T::setDocumentsTable)
-        .method("setOkButton:", &T::setOkButton)
+        NS_MEMBERS(setDocumentChooser, setDocumentsTable, setOkButton)
         .method("tableView:objectValueForTableColumn:row:", &T::objectValue)
         .method("tableView:setObjectValue:forTableColumn:row:", &T::setObjectValue)
         .method("tableView:willDisplayCell:forTableColumn:row:", &T::willDisplayCell);

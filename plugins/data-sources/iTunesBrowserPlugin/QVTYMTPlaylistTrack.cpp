@@ -14,8 +14,7 @@ NS_DEFINE_CLASS(QVTYMTPlaylistTrack)
 void QVTYMTPlaylistTrack::describeClass(ns::ClassBuilder<QVTYMTPlaylistTrack>& b) {
     using T = QVTYMTPlaylistTrack;
     NS_METHODS(b, newWithTrack, instancesRespondToSelector, handleQueryWithUnboundKey)
-        .property("track", &T::track, &T::setTrack)
-        .property("position", &T::position, &T::setPosition);
+        NS_PROPERTIES((track, setTrack), (position, setPosition));
 }
 
 ns::Ref<QVTYMTPlaylistTrack> QVTYMTPlaylistTrack::newWithTrack(ns::Object* track) {

@@ -74,28 +74,13 @@ void QViTunesController::describeClass(ClassBuilder<QViTunesController>& b) {
                numberOfDocumentsWithiTunesResource, beginNoDocumentAlertSheet, documentChooser,
                printMergeWithDocument, masters, openDocument, setupiTunesLibraryResourceForDocument, tunesPanel, library,
                nextStepButton, openPanel)
-        .property("mergeDocument", &T::mergeDocument, &T::setMergeDocument)
-        .property("songOrderings", &T::songOrderings, &T::setSongOrderings)
-        .property("currentDocumentPath", &T::currentDocumentPath, &T::setCurrentDocumentPath)
-        .property("currentLibraryPath", &T::currentLibraryPath, &T::setCurrentLibraryPath)
-        .method("currentSearchString", &T::currentSearchString)
-        .method("previousSearchString", &T::previousSearchString)
-        .method("displayedPlaylists", &T::displayedPlaylists)
-        .method("displayedGenres", &T::displayedGenres)
-        .method("displayedArtists", &T::displayedArtists)
-        .method("displayedAlbums", &T::displayedAlbums)
-        .method("displayedSongs", &T::displayedSongs)
-        .method("lastPrintError", &T::lastPrintError)
-        .method("playlistsTable", &T::playlistsTable)
-        .method("genresTable", &T::genresTable)
-        .method("artistsTable", &T::artistsTable)
-        .method("albumsTable", &T::albumsTable)
-        .method("songsTable", &T::songsTable)
-        .method("searchField", &T::searchField)
-        .method("songsInfo", &T::songsInfo)
-        .method("reportingInfo", &T::reportingInfo)
-        .method("tunesFilePicker", &T::tunesFilePicker)
-        .method("clearSongSelectionButton", &T::clearSongSelectionButton)
+        NS_PROPERTIES((mergeDocument, setMergeDocument), (songOrderings, setSongOrderings),
+                      (currentDocumentPath, setCurrentDocumentPath),
+                      (currentLibraryPath, setCurrentLibraryPath))
+        NS_MEMBERS(currentSearchString, previousSearchString, displayedPlaylists, displayedGenres,
+                   displayedArtists, displayedAlbums, displayedSongs, lastPrintError, playlistsTable,
+                   genresTable, artistsTable, albumsTable, songsTable, searchField, songsInfo, reportingInfo,
+                   tunesFilePicker, clearSongSelectionButton)
         .method("chooseFileForTitle:atFilePath:forTypes:didEndSelector:",
                 +[](T* self, std::string title, std::string folder, Array* types, std::string selector) {
                     self->chooseFileForTitle(title, folder, types, SEL(selector.c_str()));
@@ -120,19 +105,9 @@ void QViTunesController::describeClass(ClassBuilder<QViTunesController>& b) {
         .method("shouldSortAscendingForIdentifier:", &T::shouldSortAscendingForIdentifier)
         .method("setShouldSortAscending:forIdentifier:", &T::setShouldSortAscendingForIdentifier)
         // Outlets the nib connects by name.
-        .method("setTunesPanel:", &T::setTunesPanel)
-        .method("setPlaylistsTable:", &T::setPlaylistsTable)
-        .method("setGenresTable:", &T::setGenresTable)
-        .method("setArtistsTable:", &T::setArtistsTable)
-        .method("setAlbumsTable:", &T::setAlbumsTable)
-        .method("setSongsTable:", &T::setSongsTable)
-        .method("setSearchField:", &T::setSearchField)
-        .method("setSongsInfo:", &T::setSongsInfo)
-        .method("setReportingInfo:", &T::setReportingInfo)
-        .method("setTunesFilePicker:", &T::setTunesFilePicker)
-        .method("setNextStepButton:", &T::setNextStepButton)
-        .method("setSavePanelAccessory:", &T::setSavePanelAccessory)
-        .method("setSavePanelAccessoryCheckBox:", &T::setSavePanelAccessoryCheckBox)
+        NS_MEMBERS(setTunesPanel, setPlaylistsTable, setGenresTable, setArtistsTable, setAlbumsTable,
+                   setSongsTable, setSearchField, setSongsInfo, setReportingInfo, setTunesFilePicker,
+                   setNextStepButton, setSavePanelAccessory, setSavePanelAccessoryCheckBox)
         .method("setClearSongSelection:", &T::setClearSongSelectionButton);
 }
 
