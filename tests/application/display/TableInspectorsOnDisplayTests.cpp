@@ -226,9 +226,19 @@ TEST_F(TableInspectorsOnDisplay, BothPanesEditTheDrawnTableByMouseAndKeyboard) {
     const std::string& pane = *columnPane;
     shoot("QUIVERA_COLUMN_PANE_SHOT", "column-pane.png");
     // The background pull-down below the two switches: Add Background Fill, chosen from the keyboard.
+    // Arrows pressed before the menu shows, or faster than a loaded program
+    // lights each item, went astray and Return chose nothing: each press
+    // waits for the item it lights.
     EXPECT_TRUE(andSeeIt([&] { clickNamed(pane, "Background Style"); })) << "the pull-down opened no menu";
-    client->tap("Down");
-    client->tap("Down");
+    ASSERT_TRUE(views.waitUntil([](const auto& windows) { return published_views::menuShows(windows); }))
+        << "no menu shows";
+    auto litItem = [&] { return views.valueOf("", "MenuItemsView"); };
+    for (int press = 0; press < 4 && !litItem().starts_with("Add Background"); ++press) {
+        const std::string before = litItem();
+        client->tap("Down");
+        views.waitUntil([&](const auto&) { return litItem() != before; }, 5);
+    }
+    ASSERT_TRUE(litItem().starts_with("Add Background")) << "the arrows lit " << litItem();
     EXPECT_TRUE(andSeeIt([&] { client->tap("Return"); })) << "no background was added";
 
     // The Text tab: header alignment Center, then the data-cell kinds: a
