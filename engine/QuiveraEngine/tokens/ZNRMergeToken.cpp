@@ -108,9 +108,19 @@ bool ZNRMergeToken::writeToPasteboard(ns::Pasteboard* pasteboard) const {
 }
 
 std::string ZNRMergeToken::displayNameForKey(std::string_view key) {
+    // "vCard" is one word that starts in lower case, so the case change inside
+    // it is no word break and none marks its start ("isCompanyvCard").
+    constexpr std::string_view vCard = "vCard";
     std::string name;
     for (std::size_t i = 0; i < key.size(); ++i) {
         char c = key[i];
+        if (key.substr(i, vCard.size()) == vCard) {
+            if (!name.empty() && name.back() != ' ')
+                name += ' ';
+            name += vCard;
+            i += vCard.size() - 1;
+            continue;
+        }
         if (c == '_' || c == '-') {
             if (!name.empty() && name.back() != ' ')
                 name += ' ';

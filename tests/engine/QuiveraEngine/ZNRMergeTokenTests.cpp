@@ -36,7 +36,8 @@ TEST(MergeToken, NamesAndTemplatesComeFromTheKeyPathUnlessSet) {
     struct Case {
         const char* keyPath;
         const char* displayName;
-    } cases[] = {{"firstName", "First Name"}, {"homeAddress.city", "City"}, {"zip_code", "Zip Code"}, {"URL", "URL"}};
+    } cases[] = {{"firstName", "First Name"}, {"homeAddress.city", "City"}, {"zip_code", "Zip Code"}, {"URL", "URL"},
+                 {"isCompanyvCard", "Is Company vCard"}, {"vCardVersion", "vCard Version"}};
     for (auto& c : cases)
         EXPECT_EQ(ZNRMergeToken::mergeToken("Person", c.keyPath, ZNRValueClassNameString)->displayName(), c.displayName)
             << c.keyPath;
