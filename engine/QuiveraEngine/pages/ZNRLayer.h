@@ -131,9 +131,7 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     static ns::Ref<ZNRLayer> layerFromPasteboard(ns::Pasteboard* pasteboard);
 
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     std::string description() const override;
 
 protected:

@@ -108,9 +108,7 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     bool isEqual(const ns::Object* other) const override;
     std::size_t hash() const override;
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     std::string description() const override;
 
 protected:
