@@ -141,8 +141,9 @@ protected:
 
     // Registers `undo` on the document's undo manager, with this layer as target.
     void recordUndo(std::function<void()> undo);
-    // Puts `graphics` in `order` (a permutation of the layer's graphics).
-    void setGraphicsOrder(ZNRGraphicList order);
+    // Puts `graphics` in `order` (a permutation of the layer's graphics);
+    // answers whether anything moved.
+    bool setGraphicsOrder(ZNRGraphicList order);
     void replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement);
 
 private:
