@@ -39,6 +39,7 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
                                                      const ns::Dictionary* context) const;
 
 private:
+    // decimalFunction, asked once: every evaluation needs it.
     DecimalFunction arithmetic() const { return arithmetic_.get([this] { return decimalFunction(); }); }
     KLTAnswerAskedOnce<DecimalFunction> arithmetic_;
 };

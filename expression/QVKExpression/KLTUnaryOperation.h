@@ -39,6 +39,7 @@ protected:
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
 
 private:
+    // decimalFunction, asked once: every evaluation needs it.
     DecimalFunction arithmetic() const { return arithmetic_.get([this] { return decimalFunction(); }); }
     KLTAnswerAskedOnce<DecimalFunction> arithmetic_;
 };
