@@ -37,8 +37,7 @@ class NS_EXPORT ZNRExpressionMergeToken : public ZNRMergeToken {
     // Equal tokens also have equal expressions (by their text).
     bool isEqual(const ns::Object* other) const override;
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRExpressionMergeToken() = default;

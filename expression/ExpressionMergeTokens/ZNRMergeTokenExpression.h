@@ -25,8 +25,7 @@ class NS_EXPORT ZNRMergeTokenExpression : public KLTExpression {
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRMergeTokenExpression() = default;

@@ -8,11 +8,7 @@ class KLTArrayOperationExpression;
 
 class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTArrayOperation, KLTExpressionOperation)
-    struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override {
-            return sharedInstance(this, KLTArrayOperation::classObject());
-        }
-    };
+    using Meta = KLTOperationFamilyMeta<KLTArrayOperation>;
     static void describeClass(ns::ClassBuilder<KLTArrayOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
@@ -33,36 +29,33 @@ class NS_EXPORT KLTArrayOperation : public KLTExpressionOperation {
     ns::Class* expressionValueClassFromSubexpressions(const ns::Array* subexpressions) const;
 };
 
+// What every array operation defines: its place in the list, its texts and
+// its aggregate of the values.
+#define KLT_ARRAY_OPERATION_MEMBERS                                                                     \
+    unsigned displayOrder() const override;                                                             \
+    std::string operatorDescription() const override;                                                  \
+    std::optional<std::string> toolTip() const override;                                                \
+    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,          \
+                                 const ns::Dictionary* context) const override;
+
 // The smallest and largest report the value class of their children.
 class NS_EXPORT KLTArrayMinOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayMinOperation, KLTArrayOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_ARRAY_OPERATION_MEMBERS
     ns::Class* expressionValueClass() const override;
     ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
 };
 
 class NS_EXPORT KLTArrayMaxOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayMaxOperation, KLTArrayOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_ARRAY_OPERATION_MEMBERS
     ns::Class* expressionValueClass() const override;
     ns::Class* expressionValueClassForSubexpressions(const ns::Array* subexpressions) const override;
 };
 
 class NS_EXPORT KLTArraySumOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArraySumOperation, KLTArrayOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_ARRAY_OPERATION_MEMBERS
     // Summed as the children's values come, without an array of them.
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
@@ -72,20 +65,12 @@ class NS_EXPORT KLTArraySumOperation : public KLTArrayOperation {
 
 class NS_EXPORT KLTArrayAverageOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayAverageOperation, KLTArrayOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_ARRAY_OPERATION_MEMBERS
 };
 
 // The values themselves, as an array.
 class NS_EXPORT KLTArrayArrayOperation : public KLTArrayOperation {
     NS_OBJECT(KLTArrayArrayOperation, KLTArrayOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::Object> evaluate(ns::Array* values, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_ARRAY_OPERATION_MEMBERS
     ns::Class* expressionValueClass() const override;
 };

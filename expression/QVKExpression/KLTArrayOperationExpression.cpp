@@ -4,8 +4,6 @@
 #include "QVKExpression/KLTSharedCopies.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/Exception.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/values/Geometry.h"
 
 NS_DEFINE_CLASS(KLTArrayOperationExpression)
@@ -21,7 +19,7 @@ void KLTArrayOperationExpression::describeClass(ns::ClassBuilder<KLTArrayOperati
 using namespace ns;
 
 KLTArrayOperationExpression::KLTArrayOperationExpression()
-    : subexpressions_(make<MutableArray>()), operation_(KLTSharedOperation<KLTArraySumOperation>()) {
+    : super(KLTSharedOperation<KLTArraySumOperation>()), subexpressions_(make<MutableArray>()) {
     auto* constant = metaclassCast<KLTExpression>(KLTConstantValueExpression::classObject());
     for (int i = 0; i < 3; ++i)
         subexpressions_->addObject(constant->expression().get());
@@ -29,8 +27,8 @@ KLTArrayOperationExpression::KLTArrayOperationExpression()
 
 KLTArrayOperationExpression::KLTArrayOperationExpression(const Array* subexpressions,
                                                          KLTArrayOperation* operation)
-    : subexpressions_(make<MutableArray>(subexpressions ? subexpressions->items() : Array::Storage())),
-      operation_(operation) {}
+    : super(operation),
+      subexpressions_(make<MutableArray>(subexpressions ? subexpressions->items() : Array::Storage())) {}
 
 Ref<Object> KLTArrayOperationExpression::copy() const {
     auto copy = dynamicCast<KLTArrayOperationExpression>(const_cast<Class*>(isa())->createInstance());
@@ -80,22 +78,6 @@ void KLTArrayOperationExpression::setSubexpressions(const Array* subexpressions)
     subexpressions_->storage() = std::move(items);
 }
 
-std::string KLTArrayOperationExpression::displayName() const {
-    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
-}
-
-std::optional<std::string> KLTArrayOperationExpression::toolTip() const {
-    return operation_ ? operation_->toolTip() : std::nullopt;
-}
-
-std::string KLTArrayOperationExpression::operatorDescription() const {
-    return operation_ ? operation_->operatorDescription() : "(null)";
-}
-
-std::string KLTArrayOperationExpression::rootExpressionDescription() const {
-    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
-}
-
 Class* KLTArrayOperationExpression::expressionValueClass() const {
     return operation_ ? operation_->expressionValueClassForSubexpressions(subexpressions_.get())
                       : super::expressionValueClass();
@@ -108,33 +90,17 @@ void KLTArrayOperationExpression::describeWithDictionary(MutableDictionary* dict
 }
 
 KLTExpressionOperand KLTArrayOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
-    try {
-        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
-    } catch (const Exception&) {
-        return {};
-    }
+    return nilOnException(
+        [&] { return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand(); });
 }
 
 Ref<Object> KLTArrayOperationExpression::expressionValueWithObject(Object* object,
                                                                    const Dictionary* context) const {
-    try {
+    return nilOnException([&]() -> Ref<Object> {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    });
 }
 
-unsigned KLTArrayOperationExpression::numberOfSupportedOperations() const {
-    return static_cast<unsigned>(supportedOperations()->count());
-}
-
-Ref<Array> KLTArrayOperationExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTArrayOperation::classObject())->expressionOperations();
-}
-
-void KLTArrayOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    operation_ = operationOfFamily<KLTArrayOperation>(operation);
-}
 
 KLTExpression* KLTArrayOperationExpression::termAtIndex(unsigned index) const {
     return ns::dynamicCast<KLTExpression>(subexpressions_->objectAtIndex(index));

@@ -3,10 +3,10 @@
 // node whose number of terms the user changes. Its evaluation turns any
 // platform exception raised beneath it into nil.
 #include "QVKExpression/KLTArrayOperation.h"
-#include "QVKExpression/KLTExpression.h"
+#include "QVKExpression/KLTOperationExpression.h"
 
-class NS_EXPORT KLTArrayOperationExpression : public KLTExpression {
-    NS_OBJECT(KLTArrayOperationExpression, KLTExpression)
+class NS_EXPORT KLTArrayOperationExpression : public KLTOperationExpression<KLTArrayOperation> {
+    NS_OBJECT(KLTArrayOperationExpression, KLTOperationExpression<KLTArrayOperation>)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Array"; }
     };
@@ -18,28 +18,19 @@ class NS_EXPORT KLTArrayOperationExpression : public KLTExpression {
     }
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     // The node's own array: changing it changes the node.
     ns::MutableArray* subexpressions() const { return subexpressions_.get(); }
     void setSubexpressions(const ns::Array* subexpressions);
 
-    std::string displayName() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string operatorDescription() const;
-    std::string rootExpressionDescription() const override;
+    std::string rootExpressionDescription() const override { return operationDescription(); }
     bool expressionDescriptionNeedsParenthesis() const override { return false; }
     ns::Class* expressionValueClass() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
-
-    unsigned numberOfSupportedOperations() const override;
-    ns::Ref<ns::Array> supportedOperations() const override;
-    void setSelectedOperation(KLTExpressionOperation* operation) override;
-    KLTExpressionOperation* selectedOperation() const override { return operation_.get(); }
 
     // Indexes outside the list raise the array's own NSRangeException.
     unsigned numberOfTerms() const override { return static_cast<unsigned>(subexpressions_->count()); }
@@ -64,5 +55,4 @@ protected:
 
 private:
     ns::Ref<ns::MutableArray> subexpressions_;
-    ns::Ref<KLTArrayOperation> operation_;
 };

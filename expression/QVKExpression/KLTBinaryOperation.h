@@ -8,11 +8,7 @@ class KLTBinaryOperationExpression;
 
 class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTBinaryOperation, KLTExpressionOperation)
-    struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override {
-            return sharedInstance(this, KLTBinaryOperation::classObject());
-        }
-    };
+    using Meta = KLTOperationFamilyMeta<KLTBinaryOperation>;
     static void describeClass(ns::ClassBuilder<KLTBinaryOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
@@ -43,26 +39,24 @@ class NS_EXPORT KLTBinaryOperation : public KLTExpressionOperation {
                                                      const ns::Dictionary* context) const;
 
 private:
-    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
-    DecimalFunction arithmetic() const {
-        if (!arithmeticKnown_) {
-            arithmetic_ = decimalFunction();
-            arithmeticKnown_ = true;
-        }
-        return arithmetic_;
-    }
-    mutable DecimalFunction arithmetic_ = nullptr;
-    mutable bool arithmeticKnown_ = false;
+    // decimalFunction, asked once: every evaluation needs it.
+    DecimalFunction arithmetic() const { return arithmetic_.get([this] { return decimalFunction(); }); }
+    KLTAnswerAskedOnce<DecimalFunction> arithmetic_;
 };
+
+// What every binary operation defines besides its place and operator: its
+// tool tip and its arithmetic on two decimal values.
+#define KLT_BINARY_OPERATION_MEMBERS                                                                    \
+    std::optional<std::string> toolTip() const override;                                                \
+    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,   \
+                                        const ns::DecimalNumberBehaviors* behavior,                     \
+                                        const ns::Dictionary* context) const override;
 
 class NS_EXPORT KLTBinaryAddOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryAddOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 100; }
     std::string operatorDescription() const override { return "+"; }
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
-                                        const ns::DecimalNumberBehaviors* behavior,
-                                        const ns::Dictionary* context) const override;
+    KLT_BINARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
@@ -70,10 +64,7 @@ class NS_EXPORT KLTBinarySubtractOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinarySubtractOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 200; }
     std::string operatorDescription() const override { return "-"; }
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
-                                        const ns::DecimalNumberBehaviors* behavior,
-                                        const ns::Dictionary* context) const override;
+    KLT_BINARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
@@ -81,10 +72,7 @@ class NS_EXPORT KLTBinaryMultiplyOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryMultiplyOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 300; }
     std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
-                                        const ns::DecimalNumberBehaviors* behavior,
-                                        const ns::Dictionary* context) const override;
+    KLT_BINARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
@@ -92,10 +80,7 @@ class NS_EXPORT KLTBinaryDivideOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryDivideOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 400; }
     std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
-                                        const ns::DecimalNumberBehaviors* behavior,
-                                        const ns::Dictionary* context) const override;
+    KLT_BINARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
@@ -105,10 +90,7 @@ class NS_EXPORT KLTBinaryPowerOperation : public KLTBinaryOperation {
     NS_OBJECT(KLTBinaryPowerOperation, KLTBinaryOperation)
     unsigned displayOrder() const override { return 400; }
     std::string operatorDescription() const override { return "^"; }
-    std::optional<std::string> toolTip() const override;
-    ns::Ref<ns::DecimalNumber> evaluate(const ns::DecimalNumber* left, const ns::DecimalNumber* right,
-                                        const ns::DecimalNumberBehaviors* behavior,
-                                        const ns::Dictionary* context) const override;
+    KLT_BINARY_OPERATION_MEMBERS
     double evaluateDouble(double left, double right) const override;
 };
 

@@ -2,8 +2,6 @@
 
 #include "QVKExpression/KLTConstantValueExpression.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/Exception.h"
-#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTBinaryOperationExpression)
 
@@ -19,12 +17,12 @@ void KLTBinaryOperationExpression::describeClass(ns::ClassBuilder<KLTBinaryOpera
 using namespace ns;
 
 KLTBinaryOperationExpression::KLTBinaryOperationExpression()
-    : terms_{make<KLTConstantValueExpression>(), make<KLTConstantValueExpression>()},
-      operation_(KLTSharedOperation<KLTBinaryAddOperation>()) {}
+    : super(make<KLTConstantValueExpression>().get(), make<KLTConstantValueExpression>().get(),
+            KLTSharedOperation<KLTBinaryAddOperation>()) {}
 
 KLTBinaryOperationExpression::KLTBinaryOperationExpression(KLTExpression* left, KLTBinaryOperation* operation,
                                                            KLTExpression* right)
-    : terms_{Ref<KLTExpression>(left), Ref<KLTExpression>(right)}, operation_(operation) {}
+    : super(left, right, operation) {}
 
 Ref<KLTBinaryOperationExpression> KLTBinaryOperationExpression::binaryOperationWithLeftExpression(
     KLTExpression* left, KLTBinaryOperation* operation, KLTExpression* right) {
@@ -56,22 +54,6 @@ Ref<Object> KLTBinaryOperationExpression::initWithCoder(Coder* coder) {
     return this;
 }
 
-std::string KLTBinaryOperationExpression::displayName() const {
-    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
-}
-
-std::optional<std::string> KLTBinaryOperationExpression::toolTip() const {
-    return operation_ ? operation_->toolTip() : std::nullopt;
-}
-
-std::string KLTBinaryOperationExpression::operatorDescription() const {
-    return operation_ ? operation_->operatorDescription() : "(null)";
-}
-
-std::string KLTBinaryOperationExpression::rootExpressionDescription() const {
-    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
-}
-
 void KLTBinaryOperationExpression::describeWithDictionary(MutableDictionary* dictionary) const {
     super::describeWithDictionary(dictionary);
     terms_.describe(dictionary);
@@ -80,29 +62,13 @@ void KLTBinaryOperationExpression::describeWithDictionary(MutableDictionary* dic
 
 Ref<Object> KLTBinaryOperationExpression::expressionValueWithObject(Object* object,
                                                                     const Dictionary* context) const {
-    try {
+    return nilOnException([&]() -> Ref<Object> {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    });
 }
 
 KLTExpressionOperand KLTBinaryOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
-    try {
-        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
-    } catch (const Exception&) {
-        return {};
-    }
+    return nilOnException(
+        [&] { return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand(); });
 }
 
-unsigned KLTBinaryOperationExpression::numberOfSupportedOperations() const {
-    return static_cast<unsigned>(supportedOperations()->count());
-}
-
-Ref<Array> KLTBinaryOperationExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTBinaryOperation::classObject())->expressionOperations();
-}
-
-void KLTBinaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    operation_ = operationOfFamily<KLTBinaryOperation>(operation);
-}

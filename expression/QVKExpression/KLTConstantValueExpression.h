@@ -11,8 +11,7 @@ class NS_EXPORT KLTConstantValueExpression : public KLTExpression {
     static void describeClass(ns::ClassBuilder<KLTConstantValueExpression>& b);
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     // Stores a copy; nil clears the value.
     void setConstantValue(ns::Object* value);

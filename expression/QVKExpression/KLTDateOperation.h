@@ -8,11 +8,7 @@ class KLTDateOperationExpression;
 
 class NS_EXPORT KLTDateOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTDateOperation, KLTExpressionOperation)
-    struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override {
-            return sharedInstance(this, KLTDateOperation::classObject());
-        }
-    };
+    using Meta = KLTOperationFamilyMeta<KLTDateOperation>;
     static void describeClass(ns::ClassBuilder<KLTDateOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }

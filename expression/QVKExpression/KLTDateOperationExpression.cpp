@@ -20,7 +20,7 @@ void KLTDateOperationExpression::describeClass(ns::ClassBuilder<KLTDateOperation
 using namespace ns;
 
 KLTDateOperationExpression::KLTDateOperationExpression()
-    : operation_(KLTSharedOperation<KLTDateDaysBetweenOperation>()) {
+    : super(nullptr, nullptr, KLTSharedOperation<KLTDateDaysBetweenOperation>()) {
     Ref<CalendarDate> now = CalendarDate::calendarDate();
     terms_.left = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
     terms_.right = Ref<KLTExpression>(make<KLTConstantValueExpression>(now.get()).get());
@@ -28,7 +28,7 @@ KLTDateOperationExpression::KLTDateOperationExpression()
 
 KLTDateOperationExpression::KLTDateOperationExpression(KLTExpression* left, KLTDateOperation* operation,
                                                        KLTExpression* right)
-    : terms_{Ref<KLTExpression>(left), Ref<KLTExpression>(right)}, operation_(operation) {}
+    : super(left, right, operation) {}
 
 Ref<Object> KLTDateOperationExpression::copy() const {
     auto copy = dynamicCast<KLTDateOperationExpression>(const_cast<Class*>(isa())->createInstance());
@@ -72,18 +72,6 @@ KLTDateOperation* KLTDateOperationExpression::operationForCode(long long code) {
     return KLTSharedOperation<KLTDateDaysBetweenOperation>();
 }
 
-std::string KLTDateOperationExpression::displayName() const {
-    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
-}
-
-std::optional<std::string> KLTDateOperationExpression::toolTip() const {
-    return operation_ ? operation_->toolTip() : std::nullopt;
-}
-
-std::string KLTDateOperationExpression::operatorDescription() const {
-    return operation_ ? operation_->operatorDescription() : "(null)";
-}
-
 std::string KLTDateOperationExpression::expressionDescription() const {
     auto text = [](const KLTExpression* operand) {
         return operand ? operand->expressionDescription() : "(null)";
@@ -103,29 +91,13 @@ void KLTDateOperationExpression::describeWithDictionary(MutableDictionary* dicti
 
 Ref<Object> KLTDateOperationExpression::expressionValueWithObject(Object* object,
                                                                   const Dictionary* context) const {
-    try {
+    return nilOnException([&]() -> Ref<Object> {
         return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    });
 }
 
 KLTExpressionOperand KLTDateOperationExpression::operandWithObject(Object* object, const Dictionary* context) const {
-    try {
-        return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand();
-    } catch (const Exception&) {
-        return {};
-    }
+    return nilOnException(
+        [&] { return operation_ ? operation_->operand(this, object, context) : KLTExpressionOperand(); });
 }
 
-unsigned KLTDateOperationExpression::numberOfSupportedOperations() const {
-    return static_cast<unsigned>(supportedOperations()->count());
-}
-
-Ref<Array> KLTDateOperationExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTDateOperation::classObject())->expressionOperations();
-}
-
-void KLTDateOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    operation_ = operationOfFamily<KLTDateOperation>(operation);
-}

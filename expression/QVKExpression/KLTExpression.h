@@ -39,9 +39,7 @@ class NS_EXPORT KLTExpression : public ns::Object {
 
     // A new instance of the receiver's class; concrete classes copy deeply.
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
     // Answered by the leaves; the others raise the class error.
     virtual ns::Ref<ns::Object> constantValue() const;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class KLTExpression;
+template <class Family> struct KLTOperationFamilyMeta;
 
 class NS_EXPORT KLTExpressionOperation : public ns::Object {
     NS_OBJECT(KLTExpressionOperation, ns::Object)
@@ -70,6 +71,33 @@ protected:
     [[noreturn]] void raiseForeignNode(const KLTExpression* node) const;
     // The shared instance of class `cls` among the instances of `family`.
     static KLTExpressionOperation* sharedInstance(ns::Class* cls, ns::Class* family);
+
+    template <class Family> friend struct KLTOperationFamilyMeta;
+};
+
+// The class side of a family class and of its operations: the receiving
+// class's `operation` is its shared instance among the family's.
+template <class Family> struct NS_EXPORT KLTOperationFamilyMeta : KLTExpressionOperation::Meta {
+    KLTExpressionOperation* operation() override {
+        return KLTExpressionOperation::sharedInstance(this, Family::classObject());
+    }
+};
+
+// The answer of a virtual that never changes for an instance, asked the
+// first time it is needed: the families' evaluations need theirs every time.
+template <class Answer> class KLTAnswerAskedOnce {
+public:
+    template <class Ask> Answer get(Ask ask) const {
+        if (!known_) {
+            answer_ = ask();
+            known_ = true;
+        }
+        return answer_;
+    }
+
+private:
+    mutable Answer answer_{};
+    mutable bool known_ = false;
 };
 
 // The shared instance of an operation class, typed.

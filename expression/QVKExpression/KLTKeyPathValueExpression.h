@@ -10,8 +10,7 @@ class NS_EXPORT KLTKeyPathValueExpression : public KLTExpression {
     static void describeClass(ns::ClassBuilder<KLTKeyPathValueExpression>& b);
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     void setKeyPath(std::string keyPath);
     std::string keyPath() const override { return keyPath_; }

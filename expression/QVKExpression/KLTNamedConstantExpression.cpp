@@ -1,7 +1,6 @@
 #include "QVKExpression/KLTNamedConstantExpression.h"
 
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/Format.h"
 
 NS_DEFINE_CLASS(KLTNamedConstantExpression)
 
@@ -14,7 +13,7 @@ void KLTNamedConstantExpression::describeClass(ns::ClassBuilder<KLTNamedConstant
 using namespace ns;
 
 KLTNamedConstantExpression::KLTNamedConstantExpression()
-    : operation_(KLTSharedOperation<KLTNamedConstantZero>()) {}
+    : super(KLTSharedOperation<KLTNamedConstantZero>()) {}
 
 Ref<Object> KLTNamedConstantExpression::copy() const {
     auto copy = dynamicCast<KLTNamedConstantExpression>(const_cast<Class*>(isa())->createInstance());
@@ -34,22 +33,6 @@ Ref<Object> KLTNamedConstantExpression::initWithCoder(Coder* coder) {
     return this;
 }
 
-std::string KLTNamedConstantExpression::displayName() const {
-    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
-}
-
-std::optional<std::string> KLTNamedConstantExpression::toolTip() const {
-    return operation_ ? operation_->toolTip() : std::nullopt;
-}
-
-std::string KLTNamedConstantExpression::operatorDescription() const {
-    return operation_ ? operation_->operatorDescription() : "(null)";
-}
-
-std::string KLTNamedConstantExpression::rootExpressionDescription() const {
-    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
-}
-
 bool KLTNamedConstantExpression::expressionDescriptionNeedsParenthesis() const {
     return operation_ && operation_->expressionDescriptionNeedsParenthesis();
 }
@@ -64,15 +47,3 @@ Ref<Object> KLTNamedConstantExpression::expressionValueWithObject(Object* object
     return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
 }
 
-unsigned KLTNamedConstantExpression::numberOfSupportedOperations() const {
-    return static_cast<unsigned>(supportedOperations()->count());
-}
-
-Ref<Array> KLTNamedConstantExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTNamedConstantOperation::classObject())
-        ->expressionOperations();
-}
-
-void KLTNamedConstantExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    operation_ = operationOfFamily<KLTNamedConstantOperation>(operation);
-}

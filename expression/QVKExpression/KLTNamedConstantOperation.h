@@ -5,11 +5,7 @@
 
 class NS_EXPORT KLTNamedConstantOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTNamedConstantOperation, KLTExpressionOperation)
-    struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override {
-            return sharedInstance(this, KLTNamedConstantOperation::classObject());
-        }
-    };
+    using Meta = KLTOperationFamilyMeta<KLTNamedConstantOperation>;
     static void describeClass(ns::ClassBuilder<KLTNamedConstantOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }

@@ -18,8 +18,8 @@ void KLTStringConcatenationExpression::describeClass(ns::ClassBuilder<KLTStringC
 using namespace ns;
 
 KLTStringConcatenationExpression::KLTStringConcatenationExpression()
-    : terms_{make<KLTConstantValueExpression>(String::with("").get()),
-             make<KLTConstantValueExpression>(String::with("").get())} {}
+    : super(make<KLTConstantValueExpression>(String::with("").get()).get(),
+            make<KLTConstantValueExpression>(String::with("").get()).get()) {}
 
 Ref<Object> KLTStringConcatenationExpression::copy() const {
     auto copy = dynamicCast<KLTStringConcatenationExpression>(const_cast<Class*>(isa())->createInstance());

@@ -1,11 +1,10 @@
 #pragma once
 // The node that joins the texts of two children with one blank between them.
 // It has no operation and catches nothing.
-#include "QVKExpression/KLTExpression.h"
-#include "QVKExpression/KLTExpressionTermPair.h"
+#include "QVKExpression/KLTTwoTermExpression.h"
 
-class NS_EXPORT KLTStringConcatenationExpression : public KLTExpression {
-    NS_OBJECT(KLTStringConcatenationExpression, KLTExpression)
+class NS_EXPORT KLTStringConcatenationExpression : public KLTTwoTermExpression<KLTExpression> {
+    NS_OBJECT(KLTStringConcatenationExpression, KLTTwoTermExpression<KLTExpression>)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "String"; }
     };
@@ -17,19 +16,7 @@ class NS_EXPORT KLTStringConcatenationExpression : public KLTExpression {
     }
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
-
-    KLTExpression* leftExpression() const { return terms_.left.get(); }
-    void setLeftExpression(KLTExpression* expression) {
-        rejectCycleThrough(expression, "setLeftExpression:");
-        terms_.left = expression;
-    }
-    KLTExpression* rightExpression() const { return terms_.right.get(); }
-    void setRightExpression(KLTExpression* expression) {
-        rejectCycleThrough(expression, "setRightExpression:");
-        terms_.right = expression;
-    }
+    NS_CODING_OVERRIDES
 
     std::string displayName() const override;
     std::string expressionDescription() const override;
@@ -42,20 +29,8 @@ class NS_EXPORT KLTStringConcatenationExpression : public KLTExpression {
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
 
-    unsigned numberOfTerms() const override { return 2; }
-    KLTExpression* termAtIndex(unsigned index) const override { return terms_.termAtIndex(index); }
-    unsigned indexOfTerm(const KLTExpression* term) const override { return terms_.indexOfTerm(term); }
-    void replaceTerm(unsigned index, KLTExpression* term) override {
-        rejectCycleThrough(term, "replaceTermAtIndex:withTerm:");
-        terms_.replaceTerm(index, term);
-    }
-
 protected:
     // Two empty texts.
     KLTStringConcatenationExpression();
-    KLTStringConcatenationExpression(KLTExpression* left, KLTExpression* right)
-        : terms_{ns::Ref<KLTExpression>(left), ns::Ref<KLTExpression>(right)} {}
-
-private:
-    KLTExpressionTermPair terms_;
+    KLTStringConcatenationExpression(KLTExpression* left, KLTExpression* right) : super(left, right) {}
 };

@@ -8,11 +8,7 @@ class KLTUnaryOperationExpression;
 
 class NS_EXPORT KLTUnaryOperation : public KLTExpressionOperation {
     NS_OBJECT(KLTUnaryOperation, KLTExpressionOperation)
-    struct Meta : KLTExpressionOperation::Meta {
-        KLTExpressionOperation* operation() override {
-            return sharedInstance(this, KLTUnaryOperation::classObject());
-        }
-    };
+    using Meta = KLTOperationFamilyMeta<KLTUnaryOperation>;
     static void describeClass(ns::ClassBuilder<KLTUnaryOperation>& b);
 
     std::string displayName() const override { return operatorDescription(); }
@@ -43,133 +39,81 @@ protected:
     std::string describe(const KLTExpression* node, const char* form, bool operandFirst) const;
 
 private:
-    // decimalFunction, asked once: an instance's answer never changes, and every evaluation needs it.
-    DecimalFunction arithmetic() const {
-        if (!arithmeticKnown_) {
-            arithmetic_ = decimalFunction();
-            arithmeticKnown_ = true;
-        }
-        return arithmetic_;
-    }
-    mutable DecimalFunction arithmetic_ = nullptr;
-    mutable bool arithmeticKnown_ = false;
+    // decimalFunction, asked once: every evaluation needs it.
+    DecimalFunction arithmetic() const { return arithmetic_.get([this] { return decimalFunction(); }); }
+    KLTAnswerAskedOnce<DecimalFunction> arithmetic_;
 };
+
+// What every unary operation defines: its place in the list, its texts and
+// its arithmetic on a decimal value.
+#define KLT_UNARY_OPERATION_MEMBERS                                                                     \
+    unsigned displayOrder() const override;                                                             \
+    std::string operatorDescription() const override;                                                  \
+    std::optional<std::string> toolTip() const override;                                                \
+    std::string descriptionWithExpression(const KLTExpression* node) const override;                    \
+    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior, \
+                                 const ns::Dictionary* context) const override;
 
 class NS_EXPORT KLTUnaryNegateOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryNegateOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
 // Parenthesised as an operand of another tree: 1 / x + y would misread.
 class NS_EXPORT KLTUnaryReciprocalOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryReciprocalOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     bool expressionDescriptionNeedsParenthesis() const override { return true; }
 };
 
 class NS_EXPORT KLTUnarySquaredOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnarySquaredOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     DecimalFunction decimalFunction() const override;
 };
 
 class NS_EXPORT KLTUnaryCubedOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryCubedOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
 };
 
 class NS_EXPORT KLTUnarySquareRootOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnarySquareRootOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
 };
 
 class NS_EXPORT KLTUnaryLog10Operation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryLog10Operation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     double evaluateDouble(double value) const override;
 };
 
 class NS_EXPORT KLTUnaryLogOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryLogOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     double evaluateDouble(double value) const override;
 };
 
 class NS_EXPORT KLTUnaryPercentOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryPercentOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
 };
 
 class NS_EXPORT KLTUnaryFloorOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryFloorOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
 };
 
 class NS_EXPORT KLTUnaryCeilingOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryCeilingOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
 };
 
 // The child's value as it comes, as text: its description.
 class NS_EXPORT KLTUnaryStringValueOperation : public KLTUnaryOperation {
     NS_OBJECT(KLTUnaryStringValueOperation, KLTUnaryOperation)
-    unsigned displayOrder() const override;
-    std::string operatorDescription() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string descriptionWithExpression(const KLTExpression* node) const override;
-    ns::Ref<ns::Object> evaluate(const ns::DecimalNumber* value, const ns::DecimalNumberBehaviors* behavior,
-                                 const ns::Dictionary* context) const override;
+    KLT_UNARY_OPERATION_MEMBERS
     ns::Ref<ns::Object> expressionValue(const KLTExpression* node, ns::Object* object,
                                         const ns::Dictionary* context) const override;
 };

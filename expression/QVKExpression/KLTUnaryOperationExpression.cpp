@@ -4,7 +4,6 @@
 #include "QVKExpression/KLTSharedCopies.h"
 #include "QVKFoundation/Object+KLTStructuredDescription.h"
 #include "foundation/runtime/ClassBuilder.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/values/Geometry.h"
 
 NS_DEFINE_CLASS(KLTUnaryOperationExpression)
@@ -20,8 +19,8 @@ void KLTUnaryOperationExpression::describeClass(ns::ClassBuilder<KLTUnaryOperati
 using namespace ns;
 
 KLTUnaryOperationExpression::KLTUnaryOperationExpression()
-    : subexpression_(make<KLTConstantValueExpression>(DecimalNumber::one())),
-      operation_(KLTSharedOperation<KLTUnaryNegateOperation>()) {}
+    : super(KLTSharedOperation<KLTUnaryNegateOperation>()),
+      subexpression_(make<KLTConstantValueExpression>(DecimalNumber::one())) {}
 
 Ref<Object> KLTUnaryOperationExpression::copy() const {
     auto copy = dynamicCast<KLTUnaryOperationExpression>(const_cast<Class*>(isa())->createInstance());
@@ -53,22 +52,6 @@ Ref<Object> KLTUnaryOperationExpression::initWithCoder(Coder* coder) {
     return this;
 }
 
-std::string KLTUnaryOperationExpression::displayName() const {
-    return format("%@ %@", metaclassCast<KLTExpression>(isa())->displayName(), operatorDescription());
-}
-
-std::optional<std::string> KLTUnaryOperationExpression::toolTip() const {
-    return operation_ ? operation_->toolTip() : std::nullopt;
-}
-
-std::string KLTUnaryOperationExpression::operatorDescription() const {
-    return operation_ ? operation_->operatorDescription() : "(null)";
-}
-
-std::string KLTUnaryOperationExpression::rootExpressionDescription() const {
-    return operation_ ? operation_->descriptionWithExpression(this) : "(null)";
-}
-
 bool KLTUnaryOperationExpression::expressionDescriptionNeedsParenthesis() const {
     return operation_ && operation_->expressionDescriptionNeedsParenthesis();
 }
@@ -90,17 +73,6 @@ Ref<Object> KLTUnaryOperationExpression::expressionValueWithObject(Object* objec
     return operation_ ? operation_->expressionValue(this, object, context) : nullptr;
 }
 
-unsigned KLTUnaryOperationExpression::numberOfSupportedOperations() const {
-    return static_cast<unsigned>(supportedOperations()->count());
-}
-
-Ref<Array> KLTUnaryOperationExpression::supportedOperations() const {
-    return metaclassCast<KLTExpressionOperation>(KLTUnaryOperation::classObject())->expressionOperations();
-}
-
-void KLTUnaryOperationExpression::setSelectedOperation(KLTExpressionOperation* operation) {
-    operation_ = operationOfFamily<KLTUnaryOperation>(operation);
-}
 
 KLTExpression* KLTUnaryOperationExpression::termAtIndex(unsigned index) const {
     if (index != 0) raiseBoundsError("termAtIndex:", index, 0);

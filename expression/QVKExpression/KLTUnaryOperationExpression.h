@@ -2,11 +2,11 @@
 // The node that applies a unary operation to one child. Unlike the binary,
 // array and date nodes it catches nothing: an exception raised while
 // computing it reaches whoever asked for the value.
-#include "QVKExpression/KLTExpression.h"
+#include "QVKExpression/KLTOperationExpression.h"
 #include "QVKExpression/KLTUnaryOperation.h"
 
-class NS_EXPORT KLTUnaryOperationExpression : public KLTExpression {
-    NS_OBJECT(KLTUnaryOperationExpression, KLTExpression)
+class NS_EXPORT KLTUnaryOperationExpression : public KLTOperationExpression<KLTUnaryOperation> {
+    NS_OBJECT(KLTUnaryOperationExpression, KLTOperationExpression<KLTUnaryOperation>)
     struct Meta : KLTExpression::Meta {
         std::string displayName() const override { return "Unary"; }
     };
@@ -18,8 +18,7 @@ class NS_EXPORT KLTUnaryOperationExpression : public KLTExpression {
     }
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     KLTExpression* subexpression() const { return subexpression_.get(); }
     void setSubexpression(KLTExpression* expression) {
@@ -27,20 +26,12 @@ class NS_EXPORT KLTUnaryOperationExpression : public KLTExpression {
         subexpression_ = expression;
     }
 
-    std::string displayName() const override;
-    std::optional<std::string> toolTip() const override;
-    std::string operatorDescription() const;
-    std::string rootExpressionDescription() const override;
+    std::string rootExpressionDescription() const override { return operationDescription(); }
     bool expressionDescriptionNeedsParenthesis() const override;
     void describeWithDictionary(ns::MutableDictionary* dictionary) const override;
     KLTExpressionOperand operandWithObject(ns::Object* object, const ns::Dictionary* context) const override;
     ns::Ref<ns::Object> expressionValueWithObject(ns::Object* object,
                                                   const ns::Dictionary* context) const override;
-
-    unsigned numberOfSupportedOperations() const override;
-    ns::Ref<ns::Array> supportedOperations() const override;
-    void setSelectedOperation(KLTExpressionOperation* operation) override;
-    KLTExpressionOperation* selectedOperation() const override { return operation_.get(); }
 
     unsigned numberOfTerms() const override { return 1; }
     KLTExpression* termAtIndex(unsigned index) const override;
@@ -51,9 +42,8 @@ protected:
     // Negate of the decimal one.
     KLTUnaryOperationExpression();
     KLTUnaryOperationExpression(KLTExpression* subexpression, KLTUnaryOperation* operation)
-        : subexpression_(subexpression), operation_(operation) {}
+        : super(operation), subexpression_(subexpression) {}
 
 private:
     ns::Ref<KLTExpression> subexpression_;
-    ns::Ref<KLTUnaryOperation> operation_;
 };

@@ -53,9 +53,7 @@ class NS_EXPORT KLTSimpleBlend : public ns::Object {
     // Keyed archives: "KLTBlendColors" (colours) and "KLTBlendPositions"
     // (numbers), and the kind's geometry. Sequential: the stop count as an
     // int, then each colour and its position as a float, then the geometry.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     KLTSimpleBlend() = default;

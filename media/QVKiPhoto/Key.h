@@ -23,9 +23,7 @@ class NS_EXPORT Key : public ns::Object {
     bool isEqual(const ns::Object* other) const override;
     std::size_t hash() const override;
     std::string description() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     Key() : dictionary_(ns::make<ns::MutableDictionary>()) {}

@@ -36,8 +36,7 @@ class NS_EXPORT ZNRiTunesLibraryResource : public ZNRDataResource {
 
     // Keyed: the resource's keys and "ZNRUseRecentLibraryPath"; sequential:
     // the same, the flag as an int after them.
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRiTunesLibraryResource() = default;

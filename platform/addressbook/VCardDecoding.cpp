@@ -1,6 +1,7 @@
 #include "addressbook/VCardDecoding.h"
 
 #include "foundation/values/Base64.h"
+#include "foundation/text/HexDigit.h"
 
 #include <cerrno>
 #include <iconv.h>
@@ -8,23 +9,13 @@
 
 namespace ns::vcard {
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::string decodeQuotedPrintable(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (text[i] == '=' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 &&
+            hexDigitValue(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             bytes += text[i];
@@ -102,9 +93,9 @@ std::optional<std::vector<std::uint8_t>> decodeDataURI(std::string_view value) {
             bytes.push_back(static_cast<std::uint8_t>(payload[i]));
             continue;
         }
-        if (i + 2 >= payload.size() || hexValue(payload[i + 1]) < 0 || hexValue(payload[i + 2]) < 0)
+        if (i + 2 >= payload.size() || hexDigitValue(payload[i + 1]) < 0 || hexDigitValue(payload[i + 2]) < 0)
             return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(hexValue(payload[i + 1]) * 16 + hexValue(payload[i + 2])));
+        bytes.push_back(static_cast<std::uint8_t>(hexDigitValue(payload[i + 1]) * 16 + hexDigitValue(payload[i + 2])));
         i += 2;
     }
     return bytes;

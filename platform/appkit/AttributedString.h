@@ -72,9 +72,7 @@ class NS_EXPORT AttributedString : public Object {
     std::string description() const override;
     Ref<Object> copy() const override;
     Ref<Object> mutableCopy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     struct StoredRun {

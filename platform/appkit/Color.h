@@ -137,9 +137,7 @@ class NS_EXPORT Color : public Object {
     std::string description() const override;
     Ref<Object> copy() const override { return Ref<Object>(const_cast<Color*>(this)); }
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
     // The colour in the pasteboard's form (a keyed archive), and back. The
     // exchange layer puts these bytes under the colour type.

@@ -92,9 +92,7 @@ class NS_EXPORT Font : public Object {
     std::size_t hash() const override;
     std::string description() const override;
     Ref<Object> copy() const override { return Ref<Object>(const_cast<Font*>(this)); }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
     // For the text drawing code: the pango description of this font (owned
     // by the font) and the loaded pango font.

@@ -52,9 +52,7 @@ class NS_EXPORT ParagraphStyle : public Object {
     std::string description() const override;
     Ref<Object> copy() const override;
     Ref<Object> mutableCopy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     friend class MutableParagraphStyle;

@@ -97,9 +97,7 @@ class NS_EXPORT PrintInfo : public Object {
     void setJobDisposition(const std::string& disposition);
 
     Ref<Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     PrintInfo();

@@ -10,6 +10,7 @@
 #include "appkit/RichTextReaders.h"
 
 #include "appkit/AttributeNames.h"
+#include "foundation/text/HexDigit.h"
 #include "foundation/values/Value.h"
 
 #include <iconv.h>
@@ -96,12 +97,6 @@ private:
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 class RTFReader {
 public:
@@ -340,8 +335,8 @@ Ref<AttributedString> RTFReader::read(Ref<Dictionary>* documentAttributes, std::
                 controlWord(word, has, value);
                 if (word != "*") nextGroupIsIgnorable_ = false;
             } else if (in_[i] == '\'') {
-                int high = i + 1 < in_.size() ? hexValue(in_[i + 1]) : -1;
-                int low = i + 2 < in_.size() ? hexValue(in_[i + 2]) : -1;
+                int high = i + 1 < in_.size() ? hexDigitValue(in_[i + 1]) : -1;
+                int low = i + 2 < in_.size() ? hexDigitValue(in_[i + 2]) : -1;
                 i += 1 + (high >= 0) + (high >= 0 && low >= 0);
                 if (high < 0 || low < 0 || skipFallback() || state().destination != Destination::Text) continue;
                 bytes_ += static_cast<char>(high * 16 + low);

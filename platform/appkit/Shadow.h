@@ -28,9 +28,7 @@ class NS_EXPORT Shadow : public Object {
     // Keyed archives: "NSShadowHoriz", "NSShadowVert", "NSShadowBlurRadius"
     // and "NSShadowColor" (left out while the colour is the default).
     // Sequential archives: the offset and radius as floats, then the colour.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
 

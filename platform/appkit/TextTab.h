@@ -20,9 +20,7 @@ class NS_EXPORT TextTab : public Object {
     std::size_t hash() const override;
     std::string description() const override;
     Ref<Object> copy() const override { return Ref<Object>(const_cast<TextTab*>(this)); }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 private:
     TextTabType type_ = TextTabType::Left;

@@ -2,6 +2,7 @@
 // Universally unique identifiers as the platform's plug-in model used them:
 // made from their standard string form or their 16 bytes, compared by value.
 #include "foundation/runtime/Object.h"
+#include "foundation/text/HexDigit.h"
 
 #include <array>
 #include <cstdint>
@@ -16,15 +17,6 @@ struct NS_EXPORT UUIDBytes {
     friend bool operator==(const UUIDBytes&, const UUIDBytes&) = default;
 };
 
-namespace detail {
-constexpr int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace detail
-
 // Reads "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" (hex digits in either case).
 // Answers false, leaving `out` alone, for any other text.
 constexpr bool UUIDBytesFromString(std::string_view text, UUIDBytes& out) {
@@ -37,8 +29,8 @@ constexpr bool UUIDBytesFromString(std::string_view text, UUIDBytes& out) {
             ++i;
             continue;
         }
-        const int high = detail::hexDigitValue(text[i]);
-        const int low = detail::hexDigitValue(text[i + 1]);
+        const int high = hexDigitValue(text[i]);
+        const int low = hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) return false;
         parsed.bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
         i += 2;

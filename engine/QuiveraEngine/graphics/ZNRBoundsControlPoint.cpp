@@ -22,6 +22,18 @@ ZNRBoundsControlPoint::Handle mirrored(ZNRBoundsControlPoint::Handle handle, boo
         if (handleX[h] == x && handleY[h] == y) return static_cast<ZNRBoundsControlPoint::Handle>(h);
     return handle;
 }
+
+// Where the new bounds start along one axis, `length` long: against the
+// anchor, the side opposite the handle, when the handle moves a side on
+// this axis (before it when the handle lies before it); else centred on the
+// old span.
+float placedStart(float handle, float min, float max, float oldStart, float oldLength, float length) {
+    if (handle == 0.5f) return oldStart + (oldLength - length) / 2;
+    const float anchor = handle == 0 ? max : min;
+    const bool beforeAnchor = (handle == 0) == (min <= max);
+    return beforeAnchor ? anchor - length : anchor;
+}
+
 } // namespace
 
 ns::Point ZNRBoundsControlPoint::location() const {
@@ -63,26 +75,10 @@ bool ZNRBoundsControlPoint::moveTo(ns::Point location, bool alternative) {
     }
     const ns::Size size = g->limitedSizeWithSize(wanted);
     setMovementAllowed(size == wanted);
-    // Anchor the side opposite the handle.
-    const float anchorX = handleX[handle_] == 0 ? maxX : minX;
-    const float anchorY = handleY[handle_] == 0 ? maxY : minY;
     ns::Rect bounds = old;
-    if (handleX[handle_] != 0.5f) {
-        const bool leftOfAnchor = (handleX[handle_] == 0) == (minX <= maxX);
-        bounds.origin.x = leftOfAnchor ? anchorX - size.width : anchorX;
-        bounds.size.width = size.width;
-    } else {
-        bounds.origin.x = old.origin.x + (old.size.width - size.width) / 2;
-        bounds.size.width = size.width;
-    }
-    if (handleY[handle_] != 0.5f) {
-        const bool belowAnchor = (handleY[handle_] == 0) == (minY <= maxY);
-        bounds.origin.y = belowAnchor ? anchorY - size.height : anchorY;
-        bounds.size.height = size.height;
-    } else {
-        bounds.origin.y = old.origin.y + (old.size.height - size.height) / 2;
-        bounds.size.height = size.height;
-    }
+    bounds.origin.x = placedStart(handleX[handle_], minX, maxX, old.origin.x, old.size.width, size.width);
+    bounds.origin.y = placedStart(handleY[handle_], minY, maxY, old.origin.y, old.size.height, size.height);
+    bounds.size = size;
     // A handle dragged across the opposite side becomes the handle on that
     // side, so the side held still stays the same for the rest of the drag.
     const bool acrossX = handleX[handle_] != 0.5f && (handleX[handle_] == 1 ? maxX < minX : minX > maxX);

@@ -31,8 +31,7 @@ public:
     ns::Ref<ns::Array> graphicsHitByPolygon(const std::vector<ns::Point>& polygon) const override;
     bool pathIsHitByPoint(ns::Point p, float viewScale) const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRConditionalGroup>(*this); }
 
 protected:

@@ -300,9 +300,7 @@ public:
 
     // Archives hold the bounds, rotation, styles and shadow; the containing
     // graphic and layer are set by whoever holds the graphic.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     // A copy has the same geometry, styles and shadow, and no containing
     // graphic or layer.
     ns::Ref<ns::Object> copy() const override;

@@ -66,9 +66,7 @@ public:
     // The page hands in its document's undo manager.
     void setUndoManager(ns::UndoManager* manager);
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRGridManager() = default;

@@ -56,9 +56,7 @@ public:
     std::string localizedNameForUndo() const;
     std::string description() const override;
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRGridRegion>(*this); }
 
 protected:

@@ -25,8 +25,7 @@ public:
     ns::UndoManager* undoManager() const override;
     std::string localizedNameForUndo() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRGridRegionGraphic>(*this); }
 
 protected:

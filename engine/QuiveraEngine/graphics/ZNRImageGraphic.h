@@ -49,8 +49,7 @@ public:
     bool isValid() const override { return ZNRRectangle::isValid() && resource_; }
     std::string summaryDescription() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRImageGraphic>(*this); }
 
 protected:

@@ -34,8 +34,7 @@ public:
     // How many prints of its page the container needs to show all `items`.
     virtual std::size_t numberOfCopiesForItems(const ZNRMergePageSet::Items&) const { return 1; }
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRIteratingContainer() = default;

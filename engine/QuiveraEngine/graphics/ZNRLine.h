@@ -52,8 +52,7 @@ public:
     bool pathIsHitByPoint(ns::Point p, float viewScale) const override;
     std::string summaryDescription() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRLine>(*this); }
 
 protected:

@@ -65,8 +65,7 @@ public:
     void gatherParagraphStylesInto(ns::MutableSet* set) const override;
     std::string summaryDescription() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRMatrix>(*this); }
 
 protected:

@@ -45,8 +45,7 @@ public:
     static ns::Point directionOfOrientation(int orientation);
 
     std::string summaryDescription() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNROrientatedShape>(*this); }
 
 protected:

@@ -21,8 +21,7 @@ public:
     // Replaces curves by lines.
     void flattenPath();
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPath>(*this); }
 
 protected:

@@ -42,8 +42,7 @@ public:
     bool canShapeText() const override { return false; }
     void beginEditingTextAtLocation(ns::Point location) override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPlainRectangle>(*this); }
 
 protected:

@@ -66,8 +66,7 @@ public:
     void gatherFontsInto(ns::MutableSet* set) const override;
     void gatherTextColorsInto(ns::MutableSet* set) const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPolyCurve>(*this); }
 
 protected:

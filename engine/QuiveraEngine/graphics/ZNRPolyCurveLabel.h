@@ -14,8 +14,7 @@ public:
     void setLabelXOffset(float offset);
     bool isSelectable() const override { return false; }
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPolyCurveLabel>(*this); }
 
 protected:

@@ -22,8 +22,7 @@ public:
     ns::Point handleOut() const { return handleOut_; }
     bool isEqualToPolyCurveNode(const ZNRPolyCurveNode* other) const;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPolyCurveNode>(*this); }
 
 protected:

@@ -54,9 +54,7 @@ public:
     // Immutable: a copy is the condition itself.
     ns::Ref<ns::Object> copy() const override { return ns::Ref<ns::Object>(const_cast<ZNRPrintingCondition*>(this)); }
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRPrintingCondition() = default;

@@ -56,8 +56,7 @@ public:
     void setTextBoundsMode(int mode);
     ns::Rect textAreaOfBox(ns::Rect box) const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRRectangle>(*this); }
 
 protected:

@@ -122,8 +122,7 @@ public:
     void gatherTextColorsInto(ns::MutableSet* set) const override;
     std::string summaryDescription() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTable>(*this); }
 
 protected:

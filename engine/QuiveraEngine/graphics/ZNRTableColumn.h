@@ -36,8 +36,7 @@ public:
     // person sees where that row goes and where to drop a token into it.
     // Prints show nothing there.
     void drawCaptionIfEmpty() const;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableCell>(*this); }
 
 protected:
@@ -136,8 +135,7 @@ public:
 
     void gatherFontsInto(ns::MutableSet* set) const override;
     void gatherTextColorsInto(ns::MutableSet* set) const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRTableColumn>(*this); }
 
 protected:

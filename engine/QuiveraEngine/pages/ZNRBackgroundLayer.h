@@ -21,8 +21,7 @@ class NS_EXPORT ZNRBackgroundLayer : public ZNRLayer {
     void setBackgroundColor(ns::Color* color);
 
     ns::Ref<ns::Object> copy() const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRBackgroundLayer();

@@ -20,8 +20,7 @@ class NS_EXPORT ZNRGridLayer : public ZNRLayer {
     ns::Color* gridColour() const { return gridColour_.get(); }
     void setGridColour(ns::Color* colour);
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRGridLayer>(*this); }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     ~ZNRGridLayer() override;
 

@@ -258,10 +258,11 @@ void ZNRLayer::removeGraphics(const ZNRGraphicList& graphics) {
     recordUndo([this, removed = std::move(removed)] { placeGraphics(removed); });
 }
 
-void ZNRLayer::setGraphicsOrder(ZNRGraphicList order) {
-    if (order == graphics_) return;
+bool ZNRLayer::setGraphicsOrder(ZNRGraphicList order) {
+    if (order == graphics_) return false;
     recordUndo([this, old = graphics_] { setGraphicsOrder(old); });
     graphics_ = std::move(order);
+    return true;
 }
 
 namespace {
@@ -273,55 +274,50 @@ std::vector<char> membership(const ZNRGraphicList& all, const ZNRGraphicList& ch
     return marks;
 }
 
+// `all` with the chosen graphics at the back (first) or at the front, each
+// part in its own order.
+ZNRGraphicList chosenAtEnd(const ZNRGraphicList& all, const ZNRGraphicList& chosen, bool atBack) {
+    const auto marks = membership(all, chosen);
+    ZNRGraphicList order;
+    for (std::size_t i = 0; i < all.size(); ++i) if (bool(marks[i]) == atBack) order.push_back(all[i]);
+    for (std::size_t i = 0; i < all.size(); ++i) if (bool(marks[i]) != atBack) order.push_back(all[i]);
+    return order;
+}
+
+// `all` with each chosen graphic one step past its nearest unchosen
+// neighbour, below it (backward) or above it.
+ZNRGraphicList chosenStepped(const ZNRGraphicList& all, const ZNRGraphicList& chosen, bool backward) {
+    auto marks = membership(all, chosen);
+    ZNRGraphicList order = all;
+    auto step = [&](std::size_t i) { // i - 1 and i: the lower and the upper of a neighbouring pair
+        if (marks[backward ? i : i - 1] && !marks[backward ? i - 1 : i]) {
+            std::swap(order[i], order[i - 1]);
+            std::swap(marks[i], marks[i - 1]);
+        }
+    };
+    if (backward)
+        for (std::size_t i = 1; i < order.size(); ++i) step(i);
+    else
+        for (std::size_t i = order.size(); i-- > 1;) step(i);
+    return order;
+}
+
 } // namespace
 
 bool ZNRLayer::sendGraphicsToBack(const ZNRGraphicList& graphics) {
-    auto marks = membership(graphics_, graphics);
-    ZNRGraphicList order;
-    for (std::size_t i = 0; i < graphics_.size(); ++i) if (marks[i]) order.push_back(graphics_[i]);
-    for (std::size_t i = 0; i < graphics_.size(); ++i) if (!marks[i]) order.push_back(graphics_[i]);
-    bool moved = order != graphics_;
-    setGraphicsOrder(std::move(order));
-    return moved;
+    return setGraphicsOrder(chosenAtEnd(graphics_, graphics, true));
 }
 
 bool ZNRLayer::bringGraphicsToFront(const ZNRGraphicList& graphics) {
-    auto marks = membership(graphics_, graphics);
-    ZNRGraphicList order;
-    for (std::size_t i = 0; i < graphics_.size(); ++i) if (!marks[i]) order.push_back(graphics_[i]);
-    for (std::size_t i = 0; i < graphics_.size(); ++i) if (marks[i]) order.push_back(graphics_[i]);
-    bool moved = order != graphics_;
-    setGraphicsOrder(std::move(order));
-    return moved;
+    return setGraphicsOrder(chosenAtEnd(graphics_, graphics, false));
 }
 
 bool ZNRLayer::sendGraphicsBackward(const ZNRGraphicList& graphics) {
-    auto marks = membership(graphics_, graphics);
-    ZNRGraphicList order = graphics_;
-    // Each chosen graphic steps under its nearest unchosen neighbour below.
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        if (marks[i] && !marks[i - 1]) {
-            std::swap(order[i], order[i - 1]);
-            std::swap(marks[i], marks[i - 1]);
-        }
-    }
-    bool moved = order != graphics_;
-    setGraphicsOrder(std::move(order));
-    return moved;
+    return setGraphicsOrder(chosenStepped(graphics_, graphics, true));
 }
 
 bool ZNRLayer::bringGraphicsForward(const ZNRGraphicList& graphics) {
-    auto marks = membership(graphics_, graphics);
-    ZNRGraphicList order = graphics_;
-    for (std::size_t i = order.size(); i-- > 1;) {
-        if (marks[i - 1] && !marks[i]) {
-            std::swap(order[i], order[i - 1]);
-            std::swap(marks[i], marks[i - 1]);
-        }
-    }
-    bool moved = order != graphics_;
-    setGraphicsOrder(std::move(order));
-    return moved;
+    return setGraphicsOrder(chosenStepped(graphics_, graphics, false));
 }
 
 bool ZNRLayer::writeLayerToPasteboard(ZNRLayer* layer, Pasteboard* pasteboard) {

@@ -131,9 +131,7 @@ class NS_EXPORT ZNRLayer : public ns::Object {
     static ns::Ref<ZNRLayer> layerFromPasteboard(ns::Pasteboard* pasteboard);
 
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     std::string description() const override;
 
 protected:
@@ -143,8 +141,9 @@ protected:
 
     // Registers `undo` on the document's undo manager, with this layer as target.
     void recordUndo(std::function<void()> undo);
-    // Puts `graphics` in `order` (a permutation of the layer's graphics).
-    void setGraphicsOrder(ZNRGraphicList order);
+    // Puts `graphics` in `order` (a permutation of the layer's graphics);
+    // answers whether anything moved.
+    bool setGraphicsOrder(ZNRGraphicList order);
     void replaceGraphic(ZNRGraphic* graphic, ZNRGraphic* replacement);
 
 private:

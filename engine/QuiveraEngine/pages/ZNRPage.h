@@ -213,9 +213,7 @@ class NS_EXPORT ZNRPage : public ns::Object {
     void makeGraphicsPerformSelector(const ZNRGraphicList& graphics, ns::SEL selector, ns::Object* object);
 
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRPage();

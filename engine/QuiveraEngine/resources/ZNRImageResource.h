@@ -90,8 +90,7 @@ class NS_EXPORT ZNRImageResource : public ZNRResource {
     // Keyed: the resource's keys and, for a local image, its bytes under
     // "ZNRImageData"; sequential: the same (the bytes as a data object, nil
     // for a referenced image).
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     ~ZNRImageResource() override;
 

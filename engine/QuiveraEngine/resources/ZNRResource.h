@@ -117,9 +117,7 @@ class NS_EXPORT ZNRResource : public ns::Object {
     // Keyed: "ZNRResourceName", "ZNRResourcePath", "ZNRResourceIsLocal",
     // "ZNRLastResourcePath"; sequential: the name and path as strings, the
     // flag as an int, the original path as a string.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRResource() = default;

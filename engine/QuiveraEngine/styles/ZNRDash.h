@@ -49,9 +49,7 @@ class NS_EXPORT ZNRDash : public ns::Object {
     std::string description() const override { return "<ZNRDash: " + name_ + ">"; }
     // Keyed: "ZNRDashName", "ZNRDashPattern" (numbers), "ZNRDashPhase";
     // sequential: the name, the count as an int, the lengths and the phase as floats.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRDash() = default;

@@ -34,8 +34,7 @@ class NS_EXPORT ZNRGraphicFillStyle : public ZNRGraphicStyle {
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
     // Keyed: "ZNRInk", "ZNRWindingRule"; sequential: the ink, then an int.
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRGraphicFillStyle();

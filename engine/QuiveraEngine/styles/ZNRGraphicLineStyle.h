@@ -65,8 +65,7 @@ class NS_EXPORT ZNRGraphicLineStyle : public ZNRGraphicStyle {
     std::size_t hash() const override;
     // Keyed: "ZNRInk", "ZNRWidth", "ZNRDash", "ZNRCap", "ZNRJoin", "ZNRClip";
     // sequential: the same in that order (the flag as an int).
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRGraphicLineStyle();

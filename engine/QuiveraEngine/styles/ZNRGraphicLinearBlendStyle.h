@@ -33,8 +33,7 @@ class NS_EXPORT ZNRGraphicLinearBlendStyle : public ZNRGraphicStyle {
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
     // Keyed: "ZNRBlend", "ZNRAngle", "ZNRWindingRule"; sequential: the same in order.
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRGraphicLinearBlendStyle();

@@ -33,8 +33,7 @@ class NS_EXPORT ZNRGraphicRadialBlendStyle : public ZNRGraphicStyle {
     std::size_t hash() const override;
     // Keyed: "ZNRBlend", "ZNRCenterX", "ZNRCenterY", "ZNRWindingRule";
     // sequential: the same in order.
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRGraphicRadialBlendStyle();

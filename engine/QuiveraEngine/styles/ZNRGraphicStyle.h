@@ -67,9 +67,7 @@ class NS_EXPORT ZNRGraphicStyle : public ns::Object {
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override;
     std::string description() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRGraphicStyle() = default;

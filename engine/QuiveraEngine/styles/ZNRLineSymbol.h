@@ -68,9 +68,7 @@ class NS_EXPORT ZNRLineSymbol : public ns::Object {
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override { return std::hash<std::string>{}(name_); }
     std::string description() const override { return "<ZNRLineSymbol: " + name_ + ">"; }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     ns::Ref<Object> awakeAfterUsingCoder(ns::Coder* coder) override;
 
 protected:

@@ -38,9 +38,7 @@ class NS_EXPORT ZNRSimpleShadow : public ns::Object {
     std::string description() const override;
     // Keyed: "ZNROffsetX", "ZNROffsetY", "ZNRBlurRadius", "ZNRInk";
     // sequential: three floats and the ink.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     ZNRSimpleShadow();

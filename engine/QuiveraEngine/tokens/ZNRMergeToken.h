@@ -95,6 +95,16 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     // The formatter's class display name; empty without a formatter.
     std::string formatterDisplayName() const;
 
+    // What a report group's token of an entity's key path shows and reads, set at once.
+    void setEntityKeyPath(std::string displayName, std::string templateString, std::string entityName,
+                          std::string keyPath, ns::Formatter* formatter) {
+        setDisplayName(std::move(displayName));
+        setTemplateString(std::move(templateString));
+        setEntityName(std::move(entityName));
+        setKeyPath(std::move(keyPath));
+        setFormatter(formatter);
+    }
+
     // Enters the token under KLTMergeTokenAttributeName.
     void addAttributesForMergeToken(ns::MutableDictionary* attributes) const;
 
@@ -108,9 +118,7 @@ class NS_EXPORT ZNRMergeToken : public ns::Object {
     bool isEqual(const ns::Object* other) const override;
     std::size_t hash() const override;
     ns::Ref<ns::Object> copy() const override;
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     std::string description() const override;
 
 protected:

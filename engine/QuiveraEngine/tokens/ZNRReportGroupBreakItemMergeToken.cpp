@@ -27,11 +27,8 @@ ns::Ref<ZNRReportGroupBreakItemMergeToken> ZNRReportGroupBreakItemMergeToken::re
     ns::Formatter* formatter) {
     auto token = ns::make<ZNRReportGroupBreakItemMergeToken>();
     token->ofEntity_ = true;
-    token->setDisplayName(std::move(displayName));
-    token->setTemplateString(std::move(templateString));
-    token->setEntityName(std::move(entityName));
-    token->setKeyPath(std::move(keyPath));
-    token->setFormatter(formatter);
+    token->setEntityKeyPath(std::move(displayName), std::move(templateString), std::move(entityName),
+                            std::move(keyPath), formatter);
     return token;
 }
 

@@ -18,8 +18,7 @@ class NS_EXPORT ZNRReportGroupBreakItemMergeToken : public ZNRReportGroupStateMe
     bool isOfEntity() const { return ofEntity_; }
     ns::Ref<ns::Object> valueInPageSet(const ZNRMergePageSet& pageSet) const override;
     bool isEqual(const ns::Object* other) const override;
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
     ns::Ref<ns::Object> copy() const override { return ns::Ref<ZNRReportGroupBreakItemMergeToken>::adopt(new ZNRReportGroupBreakItemMergeToken(*this)); }
 

@@ -25,11 +25,8 @@ ns::Ref<ZNRReportGroupMergeToken> ZNRReportGroupMergeToken::reportGroupMergeToke
     std::string displayName, std::string templateString, std::string entityName, std::string keyPath,
     ns::Formatter* formatter) {
     auto token = ns::make<ZNRReportGroupMergeToken>();
-    token->setDisplayName(std::move(displayName));
-    token->setTemplateString(std::move(templateString));
-    token->setEntityName(std::move(entityName));
-    token->setKeyPath(std::move(keyPath));
-    token->setFormatter(formatter);
+    token->setEntityKeyPath(std::move(displayName), std::move(templateString), std::move(entityName),
+                            std::move(keyPath), formatter);
     return token;
 }
 

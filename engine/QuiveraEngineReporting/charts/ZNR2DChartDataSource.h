@@ -62,9 +62,7 @@ public:
     // The chart whose undo manager records changes (a back link, set by the chart).
     void setChart(ZNRChart* chart) { chart_ = chart; }
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     ns::Ref<ns::Object> copy() const override;
 
 protected:

@@ -17,8 +17,7 @@ public:
     ZNRChartDataSources* dataSources() const { return sources_.get(); }
     std::vector<ZNR2DChartDataSource*> plottedDataSources() const override;
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNR2DGraph>(*this); }
 
 protected:

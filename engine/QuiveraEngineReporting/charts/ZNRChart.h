@@ -40,8 +40,7 @@ public:
     // out their points: once per change of the data, not once per redraw.
     std::uint64_t numberOfPlottings() const { return plottings_; }
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
 
 protected:
     ZNRChart() = default;

@@ -21,9 +21,7 @@ public:
 
     void setChart(ZNRChart* chart);
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
     ns::Ref<ns::Object> copy() const override;
 
 protected:

@@ -16,8 +16,7 @@ public:
     ZNR2DChartDataSource* dataSource() const { return source_.get(); }
     std::vector<ZNR2DChartDataSource*> plottedDataSources() const override { return {source_.get()}; }
 
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_OVERRIDES
     ns::Ref<ns::Object> copy() const override { return ns::make<ZNRPieChart>(*this); }
 
 protected:

@@ -4,11 +4,11 @@
 // it takes (KLTDragWellDelegate.h). It redraws when its window gains or loses
 // the key state, so a subclass can show an inactive look.
 #include "QVKApplication/controls/KLTDragWellDelegate.h"
+#include "appkit/DraggingDestination.h"
 #include "appkit/View.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
-class DraggingInfo;
 class Event;
 class Image;
 } // namespace ns
@@ -47,12 +47,7 @@ class NS_EXPORT KLTDragWell : public ns::View {
     unsigned draggingSourceOperationMaskForLocal(bool local);
     void draggedImageEndedAtOperation(ns::Image* image, ns::Point at, unsigned operation);
     // Drag destination.
-    unsigned draggingEntered(ns::DraggingInfo* info);
-    unsigned draggingUpdated(ns::DraggingInfo* info);
-    void draggingExited(ns::DraggingInfo* info);
-    bool prepareForDragOperation(ns::DraggingInfo* info);
-    bool performDragOperation(ns::DraggingInfo* info);
-    void concludeDragOperation(ns::DraggingInfo* info);
+    NS_DRAGGING_DESTINATION_MEMBERS
 
 protected:
     KLTDragWell() : KLTDragWell(ns::Rect{}) {}

@@ -13,11 +13,11 @@
 //   draggingEntered:browser:, draggingUpdated:browser: (operation),
 //   draggingExited:browser:, prepareForDragOperation:browser: (BOOL),
 //   performDragOperation:browser: (BOOL), concludeDragOperation:browser:.
+#include "appkit/DraggingDestination.h"
 #include "appkit/Browser.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
-class DraggingInfo;
 }
 
 class NS_EXPORT KLTCustomBrowser : public ns::Browser {
@@ -27,12 +27,7 @@ class NS_EXPORT KLTCustomBrowser : public ns::Browser {
     ns::Object* dragDelegate() const { return dragDelegate_.get(); }
     void setDragDelegate(ns::Object* delegate) { dragDelegate_ = delegate; }
 
-    unsigned draggingEntered(ns::DraggingInfo* info);
-    unsigned draggingUpdated(ns::DraggingInfo* info);
-    void draggingExited(ns::DraggingInfo* info);
-    bool prepareForDragOperation(ns::DraggingInfo* info);
-    bool performDragOperation(ns::DraggingInfo* info);
-    void concludeDragOperation(ns::DraggingInfo* info);
+    NS_DRAGGING_DESTINATION_MEMBERS
     // Told by a column's matrix when a drag out of one of its cells has ended.
     void matrixDraggedCellEndedAtOperation(ns::Matrix* matrix, ns::Cell* cell, ns::Point screenPoint,
                                            unsigned operation);

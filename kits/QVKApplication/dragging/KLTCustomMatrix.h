@@ -6,11 +6,11 @@
 // not the cell the drag came from; the delegate hears
 // cellWillPerformDragOperation:controlView: before a cell takes a drop and
 // cellDidConcludeDragOperation:controlView: after.
+#include "appkit/DraggingDestination.h"
 #include "appkit/Matrix.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
-class DraggingInfo;
 }
 
 class NS_EXPORT KLTCustomMatrix : public ns::Matrix {
@@ -38,12 +38,7 @@ class NS_EXPORT KLTCustomMatrix : public ns::Matrix {
     bool acceptsFirstMouse(ns::Event*) override { return true; }
     void mouseDown(ns::Event* event) override;
 
-    unsigned draggingEntered(ns::DraggingInfo* info);
-    unsigned draggingUpdated(ns::DraggingInfo* info);
-    void draggingExited(ns::DraggingInfo* info);
-    bool prepareForDragOperation(ns::DraggingInfo* info);
-    bool performDragOperation(ns::DraggingInfo* info);
-    void concludeDragOperation(ns::DraggingInfo* info);
+    NS_DRAGGING_DESTINATION_MEMBERS
 
 protected:
     KLTCustomMatrix() : KLTCustomMatrix(ns::Rect{}) {}

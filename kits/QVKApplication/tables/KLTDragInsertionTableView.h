@@ -17,11 +17,11 @@
 //   draggingEntered:tableView:, draggingUpdated:tableView: (operation),
 //   draggingExited:tableView:, prepareForDragOperation:tableView: (BOOL),
 //   performDragOperation:tableView: (BOOL), concludeDragOperation:tableView:.
+#include "appkit/DraggingDestination.h"
 #include "appkit/TableView.h"
 #include "foundation/runtime/Weak.h"
 
 namespace ns {
-class DraggingInfo;
 class Event;
 class Image;
 } // namespace ns
@@ -55,12 +55,7 @@ class NS_EXPORT KLTDragInsertionTableView : public ns::TableView {
     void drawRect(ns::Rect rect) override;
 
     unsigned draggingSourceOperationMaskForLocal(bool local);
-    unsigned draggingEntered(ns::DraggingInfo* info);
-    unsigned draggingUpdated(ns::DraggingInfo* info);
-    void draggingExited(ns::DraggingInfo* info);
-    bool prepareForDragOperation(ns::DraggingInfo* info);
-    bool performDragOperation(ns::DraggingInfo* info);
-    void concludeDragOperation(ns::DraggingInfo* info);
+    NS_DRAGGING_DESTINATION_MEMBERS
 
 protected:
     KLTDragInsertionTableView() : KLTDragInsertionTableView(ns::Rect{}) {}

@@ -33,9 +33,7 @@ class NS_EXPORT KLTDictionaryBasedFormatter : public ns::Formatter {
     // The value whose string is `text`; refused when no entry has it.
     ns::Ref<ns::Object> objectValueForString(const std::string& text, std::string* error) const override;
 
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     KLTDictionaryBasedFormatter();

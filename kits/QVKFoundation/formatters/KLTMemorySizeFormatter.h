@@ -26,9 +26,7 @@ class NS_EXPORT KLTMemorySizeFormatter : public ns::Formatter {
 
     ns::Ref<ns::Object> copy() const override { return ns::make<KLTMemorySizeFormatter>(); }
     // Nothing to keep, but it travels in archives with its token.
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     KLTMemorySizeFormatter() = default;

@@ -58,9 +58,7 @@ class NS_EXPORT KLTNumberToWordsFormatter : public ns::Formatter {
     ns::Ref<ns::Object> objectValueForString(const std::string& text, std::string* error) const override;
 
     ns::Ref<ns::Object> copy() const override { return ns::make<KLTNumberToWordsFormatter>(*this); }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     KLTNumberToWordsFormatter() = default;

@@ -35,9 +35,7 @@ class NS_EXPORT KLTTimeIntervalFormatter : public ns::Formatter {
     ns::Ref<ns::Object> objectValueForString(const std::string& text, std::string* error) const override;
 
     ns::Ref<ns::Object> copy() const override { return ns::make<KLTTimeIntervalFormatter>(*this); }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(ns::Coder* coder) const override;
-    ns::Ref<ns::Object> initWithCoder(ns::Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     KLTTimeIntervalFormatter() = default;

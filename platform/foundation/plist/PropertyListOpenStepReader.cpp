@@ -5,18 +5,12 @@
 #include "foundation/values/Dictionary.h"
 #include "foundation/plist/PropertyListInternal.h"
 #include "foundation/text/String.h"
+#include "foundation/text/HexDigit.h"
 #include "foundation/text/Unicode.h"
 
 namespace ns::plist {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 class OpenStepReader {
 public:
@@ -151,7 +145,7 @@ private:
             char c = peek();
             ++pos_;
             if (c == '>') break;
-            int v = hexValue(c);
+            int v = hexDigitValue(c);
             if (v < 0) fail("invalid character '%@' in data", std::string(1, c));
             if (high < 0) {
                 high = v;
@@ -200,7 +194,7 @@ private:
             if (e == 'U' || e == 'u') {
                 std::uint32_t unit = 0;
                 int count = 0;
-                for (; count < 4 && !atEnd() && hexValue(peek()) >= 0; ++count) unit = unit << 4 | static_cast<std::uint32_t>(hexValue(text_[pos_++]));
+                for (; count < 4 && !atEnd() && hexDigitValue(peek()) >= 0; ++count) unit = unit << 4 | static_cast<std::uint32_t>(hexDigitValue(text_[pos_++]));
                 if (count == 0) fail("\\U without hex digits");
                 units += static_cast<char16_t>(unit);
                 continue;

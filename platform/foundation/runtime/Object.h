@@ -45,6 +45,17 @@ public:                                                                         
     ::ns::Class* isa() const override;                                                              \
     friend struct ::ns::ObjectAccess;
 
+// Declares inside a class body its side of archiving: it writes its own state
+// in encodeWithCoder and reads it back in initWithCoder (Object's
+// "Archiving" members below). NS_CODING_SUPPORTED also answers supportsCoding,
+// for the first class of a line that archives.
+#define NS_CODING_OVERRIDES                                                                         \
+    void encodeWithCoder(::ns::Coder* coder) const override;                                        \
+    ::ns::Ref<::ns::Object> initWithCoder(::ns::Coder* coder) override;
+#define NS_CODING_SUPPORTED                                                                         \
+    bool supportsCoding() const override { return true; }                                           \
+    NS_CODING_OVERRIDES
+
 class NS_EXPORT Object {
 public:
     // The inline virtuals below are exported (inline functions are hidden by

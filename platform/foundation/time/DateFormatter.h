@@ -30,9 +30,7 @@ class NS_EXPORT DateFormatter : public Formatter {
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override { return std::hash<std::string>{}(dateFormat_); }
     // Keyed archives: "NS.format" and "NS.natural".
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     DateFormatter() = default;

@@ -76,9 +76,7 @@ class NS_EXPORT NumberFormatter : public Formatter {
     Ref<Object> copy() const override { return make<NumberFormatter>(*this); }
     bool isEqual(const Object* other) const override;
     std::size_t hash() const override { return std::hash<std::string>{}(positiveFormat_); }
-    bool supportsCoding() const override { return true; }
-    void encodeWithCoder(Coder* coder) const override;
-    Ref<Object> initWithCoder(Coder* coder) override;
+    NS_CODING_SUPPORTED
 
 protected:
     NumberFormatter();

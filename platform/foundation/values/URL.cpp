@@ -1,6 +1,7 @@
 #include "foundation/values/URL.h"
 
 #include "foundation/runtime/ClassBuilder.h"
+#include "foundation/text/HexDigit.h"
 #include "foundation/text/Unicode.h"
 
 namespace ns {
@@ -8,13 +9,6 @@ namespace ns {
 NS_DEFINE_CLASS_NAMED(URL, "NSURL")
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Resolves percent escapes; false for a malformed escape.
 bool unescape(std::string_view text, std::string& out) {
@@ -24,8 +18,8 @@ bool unescape(std::string_view text, std::string& out) {
             out.push_back(text[i]);
             continue;
         }
-        int high = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+        int high = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? hexDigitValue(text[i + 2]) : -1;
         if (high < 0 || low < 0) return false;
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;

@@ -47,51 +47,53 @@ bool sharesCairoLayout(const SDL_Surface* surface) {
 int roundDown(float v) { return static_cast<int>(std::floor(v)); }
 int roundUp(float v) { return static_cast<int>(std::ceil(v)); }
 
-// An X window the pointer passes through has an empty input shape; the
-// default shape, its whole area, takes the pointer again. Other displays
-// keep taking it.
-void setPassesPointerThrough(SDL_Window* window, bool passes) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    ::Display* display = info.info.x11.display;
-    int eventBase = 0, errorBase = 0;
-    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return;
-    if (passes)
-        XShapeCombineRectangles(display, info.info.x11.window, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
-    else
-        XShapeCombineMask(display, info.info.x11.window, ShapeInput, 0, 0, 0, ShapeSet);
-    XFlush(display);
-}
-
-// The X window's bounding shape: only `rects` (x, y, width, height in its
-// pixels) show; none: all of it.
-void setBoundingShape(SDL_Window* window, const std::vector<std::array<int, 4>>& rects) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    ::Display* display = info.info.x11.display;
-    int eventBase = 0, errorBase = 0;
-    if (!XShapeQueryExtension(display, &eventBase, &errorBase)) return;
-    if (rects.empty()) {
-        XShapeCombineMask(display, info.info.x11.window, ShapeBounding, 0, 0, 0, ShapeSet);
-    } else {
-        std::vector<XRectangle> shape;
-        for (const auto& [x, y, w, h] : rects)
-            shape.push_back({static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
-                             static_cast<unsigned short>(h)});
-        XShapeCombineRectangles(display, info.info.x11.window, ShapeBounding, 0, 0, shape.data(),
-                                static_cast<int>(shape.size()), ShapeSet, Unsorted);
-    }
-    XFlush(display);
-}
-
 // The X display and window under a display window, when it is on X.
 std::optional<std::pair<::Display*, ::Window>> x11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
     return std::make_pair(info.info.x11.display, info.info.x11.window);
+}
+
+// The same, when the X server also shapes windows.
+std::optional<std::pair<::Display*, ::Window>> shapeableX11WindowOf(SDL_Window* window) {
+    auto x11 = x11WindowOf(window);
+    int eventBase = 0, errorBase = 0;
+    if (!x11 || !XShapeQueryExtension(x11->first, &eventBase, &errorBase)) return std::nullopt;
+    return x11;
+}
+
+// An X window the pointer passes through has an empty input shape; the
+// default shape, its whole area, takes the pointer again. Other displays
+// keep taking it.
+void setPassesPointerThrough(SDL_Window* window, bool passes) {
+    auto x11 = shapeableX11WindowOf(window);
+    if (!x11) return;
+    auto [display, xWindow] = *x11;
+    if (passes)
+        XShapeCombineRectangles(display, xWindow, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    else
+        XShapeCombineMask(display, xWindow, ShapeInput, 0, 0, 0, ShapeSet);
+    XFlush(display);
+}
+
+// The X window's bounding shape: only `rects` (x, y, width, height in its
+// pixels) show; none: all of it.
+void setBoundingShape(SDL_Window* window, const std::vector<std::array<int, 4>>& rects) {
+    auto x11 = shapeableX11WindowOf(window);
+    if (!x11) return;
+    auto [display, xWindow] = *x11;
+    if (rects.empty()) {
+        XShapeCombineMask(display, xWindow, ShapeBounding, 0, 0, 0, ShapeSet);
+    } else {
+        std::vector<XRectangle> shape;
+        for (const auto& [x, y, w, h] : rects)
+            shape.push_back({static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
+                             static_cast<unsigned short>(h)});
+        XShapeCombineRectangles(display, xWindow, ShapeBounding, 0, 0, shape.data(),
+                                static_cast<int>(shape.size()), ShapeSet, Unsorted);
+    }
+    XFlush(display);
 }
 
 // A window that never takes the keyboard (the menu bar, a status window)
