@@ -43,15 +43,7 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
 
     static constexpr int noStyleIndex = -2;
 
-    std::string inspectorName() const override { return "Appearance Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 25; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void ok(ns::Object* sender) override;
     void willDetach() override;
 

@@ -42,14 +42,7 @@ class QVLayerInspector : public QVInspector {
 
     static constexpr int noLayerIndex = -2;
 
-    std::string inspectorName() const override { return "Layer Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 20; }
-    bool wantsButtons() const override { return false; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void willDetach() override;
 
     // Rows and indices.

@@ -42,15 +42,8 @@ class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasureme
     NS_OBJECT(QVTableColumnInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVTableColumnInspector>& b);
 
-    std::string inspectorName() const override { return "Table Column Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
+    QV_INSPECTOR_PANE
     std::string titleForInspectorWindow() override;
-    float displayOrder() const override { return 51; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
     void didAttach() override;
     void willDetach() override;
 

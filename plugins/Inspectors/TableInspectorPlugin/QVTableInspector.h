@@ -29,14 +29,7 @@ class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementPars
     NS_OBJECT(QVTableInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVTableInspector>& b);
 
-    std::string inspectorName() const override { return "Table Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 50; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void willDetach() override;
 
     // The last graphic of the selection.
