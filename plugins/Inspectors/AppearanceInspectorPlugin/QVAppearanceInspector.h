@@ -15,7 +15,7 @@
 #include "QVStyleDragMatrix.h"
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditingInspector.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ColorWell.h"
@@ -37,8 +37,8 @@ class TableView;
 } // namespace ns
 class ZNRGraphicStyle;
 
-class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
-    NS_OBJECT(QVAppearanceInspector, QVInspector)
+class QVAppearanceInspector : public QVStyleEditingInspector {
+    NS_OBJECT(QVAppearanceInspector, QVStyleEditingInspector)
     static void describeClass(ns::ClassBuilder<QVAppearanceInspector>& b);
 
     static constexpr int noStyleIndex = -2;
@@ -112,8 +112,6 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
     ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
     ns::Object* styleEditorDescriptionForMultipleStyles(QVStyleEditor*) { return nullptr; }
     void styleEditorDidEditStyle(QVStyleEditor* editor);
-    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
-    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
     // The swatch's delegate: an appearance was dropped on it.
     void cellDidConcludeDragOperationControlView(ns::Object* cell, ns::Object* controlView);
 
@@ -128,8 +126,6 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
     NS_OUTLET(KLTAccessoryScrollView, scrollView, setScrollView)
     NS_OUTLET(ns::PopUpButton, actionPullDown, setActionPullDown)
     NS_OUTLET(KLTDragInsertionTableView, stylesTableView, setStylesTableView)
-    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
 
 protected:
     QVAppearanceInspector();
@@ -152,8 +148,6 @@ private:
     ns::Ref<KLTDragInsertionTableView> stylesTableView_;
     ns::Ref<ns::Array> pasteboardReceiveTypes_;
     int selectedStyleIndex_ = noStyleIndex;
-    ns::Ref<QVStyleEditor> styleEditor_;
-    ns::Ref<ns::Box> styleEditorBox_;
     // The style whose row is being dragged out, with the placeholder in its place.
     QVDraggedOutElement removingStyle_;
     // The graphic the held style belongs to.

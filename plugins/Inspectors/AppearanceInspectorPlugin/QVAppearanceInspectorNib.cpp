@@ -124,6 +124,6 @@ void buildAppearancePane(NibBuilder& nib) {
 } // namespace
 
 QVAppearanceInspector::QVAppearanceInspector()
-    : QVInspector(QVImmediateSelectionPane("Appearance Inspector", 25)) {
+    : QVStyleEditingInspector(QVImmediateSelectionPane("Appearance Inspector", 25)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildAppearancePane);
 }

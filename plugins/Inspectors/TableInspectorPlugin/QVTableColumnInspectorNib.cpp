@@ -129,6 +129,6 @@ void buildTableColumnPane(NibBuilder& nib) {
 } // namespace
 
 QVTableColumnInspector::QVTableColumnInspector()
-    : QVInspector(QVImmediatePane("Table Column Inspector", 51)) {
+    : QVStyleEditingInspector(QVImmediatePane("Table Column Inspector", 51)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildTableColumnPane);
 }

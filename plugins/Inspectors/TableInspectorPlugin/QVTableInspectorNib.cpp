@@ -76,6 +76,6 @@ void buildTablePane(NibBuilder& nib) {
 
 } // namespace
 
-QVTableInspector::QVTableInspector() : QVInspector(QVImmediatePane("Table Inspector", 50)) {
+QVTableInspector::QVTableInspector() : QVStyleEditingInspector(QVImmediatePane("Table Inspector", 50)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildTablePane);
 }
