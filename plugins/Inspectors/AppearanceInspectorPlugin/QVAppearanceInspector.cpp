@@ -57,12 +57,12 @@ NS_DEFINE_CLASS(QVAppearanceInspector)
 
 void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b) {
     using T = QVAppearanceInspector;
+    QVEnterTableDropDestination(b);
     NS_METHODS(b, graphic, styleIndexForRow, styleInsertionIndexForRow, rowForStyleIndex, numberOfStyles,
                styleAtIndex, updateSwatch, awakeActionPullDown, setHasShadow, setShadowColor, addNewStyle,
                insertNewStyle, validateMenuItem, actionPullDownWillPopUp, tableViewSelectionDidChange,
                styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles,
-               styleEditorDidEditStyle, numberOfRowsInTableView, pasteboardReceiveTypesTableView,
-               removingStyle, selectedStyleIndex)
+               styleEditorDidEditStyle, numberOfRowsInTableView, removingStyle, selectedStyleIndex)
         .method("_validateMenuItem__hasSelectedStyle:", &T::validateMenuItemHasSelectedStyle)
         .method("moveStyleAtRowIndex:toRowIndex:", &T::moveStyleAtRowIndexToRowIndex)
         .method("configureStyleMatrix:usingStyle:", &T::configureStyleMatrixUsingStyle)
@@ -76,12 +76,6 @@ void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b
         .method("tableView:removeRow:", &T::tableViewRemoveRow)
         .method("tableView:representedObjectForRow:", &T::tableViewRepresentedObjectForRow)
         .method("tableView:pasteboardTypesForRow:", &T::tableViewPasteboardTypesForRow)
-        .method("draggingEntered:tableView:", &T::draggingEnteredTableView)
-        .method("draggingUpdated:tableView:", &T::draggingUpdatedTableView)
-        .method("draggingExited:tableView:", &T::draggingExitedTableView)
-        .method("prepareForDragOperation:tableView:", &T::prepareForDragOperationTableView)
-        .method("performDragOperation:tableView:", &T::performDragOperationTableView)
-        .method("concludeDragOperation:tableView:", &T::concludeDragOperationTableView)
         .method("cellDidConcludeDragOperation:controlView:", &T::cellDidConcludeDragOperationControlView)
         NS_PROPERTIES((shadowSwitch, setShadowSwitch), (shadowColorWell, setShadowColorWell),
                       (appearanceSwatch, setAppearanceSwatch), (strokeStyleMatrix, setStrokeStyleMatrix),

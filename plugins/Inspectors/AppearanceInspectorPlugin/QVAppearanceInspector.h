@@ -15,6 +15,7 @@
 #include "QVStyleDragMatrix.h"
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVTableDropDestination.h"
 #include "QuiveraUI/styles/style-editor/QVStyleEditingInspector.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"
@@ -100,13 +101,7 @@ class QVAppearanceInspector : public QVStyleEditingInspector {
     ZNRGraphicStyle* removingStyle() const;
 
     // The table as a drop destination (QVAppearanceInspector+TableDrag.cpp).
-    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);
-    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);
-    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) { return true; }
-    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void concludeDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
+    QV_TABLE_DROP_DESTINATION
 
     // The style editor's delegate.
     ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
