@@ -175,8 +175,11 @@ private:
 
 // The dragging operations every page drop handler defines: the operation it
 // offers as the drag moves, and the drop, which it is always ready for.
-#define QV_PAGE_DROP_OPERATIONS                                                                                   \
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView, \
-                                      ns::Point location) override;                                             \
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }   \
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+#define QV_PAGE_DROP_OPERATIONS                                                                              \
+    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,                         \
+                                      ZNRPageEditorView* pageView, ns::Point location) override;             \
+    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override {             \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView)    \
+        override;

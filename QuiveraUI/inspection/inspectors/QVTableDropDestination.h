@@ -12,17 +12,18 @@ class DraggingInfo;
 class TableView;
 } // namespace ns
 
-#define QV_TABLE_DROP_DESTINATION                                                                                \
-    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);                                         \
-    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);                          \
-    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);                          \
-    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);                               \
-    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) { return true; }                 \
-    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);                         \
+#define QV_TABLE_DROP_DESTINATION                                                                            \
+    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);                                        \
+    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);                         \
+    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);                         \
+    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);                              \
+    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) {                               \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);                        \
     void concludeDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
 
-template <class T>
-ns::ClassBuilder<T>& QVEnterTableDropDestination(ns::ClassBuilder<T>& b) {
+template <class T> ns::ClassBuilder<T>& QVEnterTableDropDestination(ns::ClassBuilder<T>& b) {
     return b.member("pasteboardReceiveTypesTableView", &T::pasteboardReceiveTypesTableView)
         .method("draggingEntered:tableView:", &T::draggingEnteredTableView)
         .method("draggingUpdated:tableView:", &T::draggingUpdatedTableView)

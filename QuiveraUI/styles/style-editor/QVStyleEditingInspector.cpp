@@ -22,7 +22,8 @@ void QVStyleEditingInspector::installStyleEditor() {
     }
 }
 
-bool QVStyleEditingInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* value, const std::string& text) {
+bool QVStyleEditingInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* value,
+                                                               const std::string& text) {
     return value && scaledMeasurementFromString(value, String::with(text).get());
 }
 

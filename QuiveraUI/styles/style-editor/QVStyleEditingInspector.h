@@ -16,7 +16,8 @@ class NS_EXPORT QVStyleEditingInspector : public QVInspector, public QVStyleEdit
     static void describeClass(ns::ClassBuilder<QVStyleEditingInspector>& b);
 
     // "styleEditor:measurement:fromString:" and "styleEditor:stringFromMeasurement:".
-    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
+    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value,
+                                          const std::string& text) override;
     std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
 
     // Nil until installStyleEditor.
