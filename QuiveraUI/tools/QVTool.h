@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 class ZNRControlPoint;
 class ZNRDocument;
