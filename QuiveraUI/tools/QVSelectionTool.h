@@ -63,7 +63,7 @@ public:
     bool ignoreModifierKeysWhileDragging() const { return false; }
 
 protected:
-    QVSelectionTool() : QVTool(QVToolBoxPlace{.displayOrder = 0.0f}) {}
+    QVSelectionTool() : QVTool(QVToolBoxPlace{.displayOrder = 0.0f, .keyEquivalent = ""}) {}
 
 private:
     QVTool* toolForGraphicOrLog(ZNRGraphic* graphic, const char* operation) const;
