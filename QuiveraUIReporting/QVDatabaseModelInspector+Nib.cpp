@@ -123,7 +123,8 @@ void buildDatabaseModelInspectorNib(NibBuilder& nib) {
 
 } // namespace
 
-QVDatabaseModelInspector::QVDatabaseModelInspector() {
+QVDatabaseModelInspector::QVDatabaseModelInspector()
+    : QVInspector(QVImmediatePane("Database Model Inspector", 5.1f)) {
     QVRegisterPaneNib("QVDatabaseModelInspector", QVDatabaseModelInspector::classObject(),
                       &buildDatabaseModelInspectorNib);
 }

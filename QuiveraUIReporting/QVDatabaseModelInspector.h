@@ -41,12 +41,9 @@ class NS_EXPORT QVDatabaseModelInspector : public QVInspector {
     NS_OBJECT(QVDatabaseModelInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVDatabaseModelInspector>& b);
 
-    std::string inspectorName() const override { return "Database Model Inspector"; }
     std::string inspectorDisplayName() override;
     bool isValidInspectorForDocument(ZNRDocument*) override { return false; }
-    float displayOrder() const override { return 5.1f; }
     std::string nibName() const override { return "QVDatabaseModelInspector"; }
-    bool wantsButtons() const override { return false; }
     void willAttach() override;
     void didDetach() override;
 

@@ -106,7 +106,8 @@ void QVReportGroupStateMergeTokenSource::describeClass(ClassBuilder<QVReportGrou
         .method("browserKeySearchAgentInspectorTitle:", &T::browserKeySearchAgentInspectorTitle);
 }
 
-QVReportGroupStateMergeTokenSource::QVReportGroupStateMergeTokenSource() {
+QVReportGroupStateMergeTokenSource::QVReportGroupStateMergeTokenSource()
+    : QVMergeTokenSource(QVMergeTokenSourceTraits{.name = "Report Group Tokens", .displayOrder = 52.0f}) {
     QVRegisterPaneNib(classObject()->name(), classObject(), &buildReportStatePage);
 }
 

@@ -31,8 +31,6 @@ class NS_EXPORT QVReportGroupStateMergeTokenSource : public QVMergeTokenSource {
     static void describeClass(ns::ClassBuilder<QVReportGroupStateMergeTokenSource>& b);
 
     std::string mergeTokenSourceImageName() const override { return "EntityProcess"; }
-    float displayOrder() const override { return 52.0f; }
-    std::string mergeTokenSourceName() const override { return "Report Group Tokens"; }
     std::string mergeTokenSourceDisplayName() const override;
     bool isValidMergeTokenSourceForDocument(ZNRDocument* document) override;
 

@@ -21,10 +21,7 @@ class TextView;
 class NS_EXPORT QVGraphicTool : public QVTool {
     NS_OBJECT(QVGraphicTool, QVTool)
 public:
-    struct NS_EXPORT Meta : QVTool::Meta {
-        std::string toolName() const override { return "Graphic"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVTool, "Graphic")
     static void describeClass(ns::ClassBuilder<QVGraphicTool>& b);
 
     // ---- The class it makes.
@@ -104,6 +101,7 @@ public:
 
 protected:
     QVGraphicTool() = default;
+    explicit QVGraphicTool(QVToolBoxPlace place) : QVTool(std::move(place)) {}
 
     // The control-point drag, over the events of `mask`, until the mouse-up
     // or (`untilPress`) until the next press, which it takes; only a drag

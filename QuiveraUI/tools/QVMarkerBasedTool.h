@@ -49,6 +49,7 @@ public:
 
 protected:
     QVMarkerBasedTool() = default;
+    explicit QVMarkerBasedTool(QVToolBoxPlace place) : QVTool(std::move(place)) {}
 
     // Raises the resigning counter for the life of the scope.
     class Resigning {

@@ -9,15 +9,9 @@
 class NS_EXPORT QVPanTool : public QVTool {
     NS_OBJECT(QVPanTool, QVTool)
 public:
-    struct NS_EXPORT Meta : QVTool::Meta {
-        std::string toolName() const override { return "Pan"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVTool, "Pan")
     static void describeClass(ns::ClassBuilder<QVPanTool>& b);
 
-    bool isToolBoxTool() const override { return true; }
-    float displayOrder() const override { return 0.4f; }
-    std::string keyEquivalent() const override { return "h"; }
     ns::Image* toolImage() override;
     ns::Cursor* cursor() const override;
     // Only when some of the document view lies outside what shows.
@@ -30,7 +24,7 @@ public:
     ns::Ref<ns::Menu> menuForEventInPageOrDocumentView(ns::Event* event, ns::View* view);
 
 protected:
-    QVPanTool() = default;
+    QVPanTool() : QVTool(QVToolBoxPlace{.displayOrder = 0.4f, .keyEquivalent = "h"}) {}
 };
 
 // Whether a document view shows only part of itself inside its scroll view.

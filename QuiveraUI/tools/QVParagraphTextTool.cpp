@@ -74,7 +74,8 @@ void QVParagraphTextTool::describeClass(ClassBuilder<QVParagraphTextTool>& b) {
         .method("updateGraphic:fieldEditorFrameOrigin:", &QVParagraphTextTool::updateGraphicFieldEditorFrameOrigin);
 }
 
-QVParagraphTextTool::QVParagraphTextTool() {
+QVParagraphTextTool::QVParagraphTextTool()
+    : QVGraphicTool(QVToolBoxPlace{.displayOrder = 1.0f, .keyEquivalent = "t"}) {
     setGraphicClassName(textBoxClassName);
 }
 

@@ -18,20 +18,13 @@ class UndoManager;
 class NS_EXPORT QVParagraphTextTool : public QVGraphicTool {
     NS_OBJECT(QVParagraphTextTool, QVGraphicTool)
 public:
-    struct NS_EXPORT Meta : QVGraphicTool::Meta {
-        std::string toolName() const override { return "ParagraphText"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVGraphicTool, "ParagraphText")
     static void describeClass(ns::ClassBuilder<QVParagraphTextTool>& b);
 
     // The size of a text box made by a click.
     static constexpr ns::Size clickedTextBoxSize{180, 48};
     // How long a press on text may last and still count as a click on it.
     static constexpr double clickOnTextInterval = 0.5;
-
-    float displayOrder() const override { return 1.0f; }
-    std::string keyEquivalent() const override { return "t"; }
-    bool isToolBoxTool() const override { return true; }
 
     std::string editingGraphicOriginalFrameKey() const override { return "ParagraphTextOriginalFrame"; }
     std::string editingGraphicTextIsDirtyKey() const override { return "ParagraphTextEditingTextIsDirty"; }

@@ -19,9 +19,6 @@ public:
     static void describeClass(ns::ClassBuilder<QVReflectionTool>& b);
     ~QVReflectionTool() override;
 
-    bool isToolBoxTool() const override { return true; }
-    float displayOrder() const override { return 0.6f; }
-    std::string keyEquivalent() const override { return "o"; }
     ns::Cursor* cursor() const override;
     bool isEnabledForDocumentWindow(ZNRDocument* document, ns::Window* window) const override;
     // YES when any of them is a path.
@@ -49,7 +46,7 @@ public:
     ns::Ref<ns::Menu> menuForEventInPageView(ns::Event* event, ZNRPageView* view) override;
 
 protected:
-    QVReflectionTool() = default;
+    QVReflectionTool() : QVMarkerBasedTool(QVToolBoxPlace{.displayOrder = 0.6f, .keyEquivalent = "o"}) {}
 
 private:
     float reflectionAngle_ = 0;

@@ -20,18 +20,12 @@ NS_EXPORT float snapAngleForModifierFlags(unsigned flags, float degrees);
 class NS_EXPORT QVRotationTool : public QVMarkerBasedTool {
     NS_OBJECT(QVRotationTool, QVMarkerBasedTool)
 public:
-    struct NS_EXPORT Meta : QVMarkerBasedTool::Meta {
-        std::string toolName() const override { return "Rotate"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVMarkerBasedTool, "Rotate")
     static void describeClass(ns::ClassBuilder<QVRotationTool>& b);
     ~QVRotationTool() override;
 
     enum AxisType : int { aboutAxis = 1, aboutEachCenter = 2 };
 
-    bool isToolBoxTool() const override { return true; }
-    float displayOrder() const override { return 0.6f; }
-    std::string keyEquivalent() const override { return "r"; }
     ns::Cursor* cursor() const override;
     bool isEnabledForDocumentWindow(ZNRDocument* document, ns::Window* window) const override;
 
@@ -70,7 +64,7 @@ public:
     ns::Ref<ns::Menu> menuForEventInPageView(ns::Event* event, ZNRPageView* view) override;
 
 protected:
-    QVRotationTool() = default;
+    QVRotationTool() : QVMarkerBasedTool(QVToolBoxPlace{.displayOrder = 0.6f, .keyEquivalent = "r"}) {}
 
 private:
     // The axis is kept in the key graphic's coordinates: the page's movement turned by its rotation.

@@ -18,15 +18,10 @@
 class NS_EXPORT QVSelectionTool : public QVTool {
     NS_OBJECT(QVSelectionTool, QVTool)
 public:
-    struct NS_EXPORT Meta : QVTool::Meta {
-        std::string toolName() const override { return "Selection"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVTool, "Selection")
     static void describeClass(ns::ClassBuilder<QVSelectionTool>& b);
     ~QVSelectionTool() override;
 
-    bool isToolBoxTool() const override { return true; }
-    float displayOrder() const override { return 0.0f; }
     ns::Cursor* cursor() const override;
     // Periodic events keep the band scrolling the page while the pointer rests outside it.
     bool wantsPeriodicEvents() const override { return selectionGraphic_ != nullptr; }
@@ -68,7 +63,7 @@ public:
     bool ignoreModifierKeysWhileDragging() const { return false; }
 
 protected:
-    QVSelectionTool() = default;
+    QVSelectionTool() : QVTool(QVToolBoxPlace{.displayOrder = 0.0f, .keyEquivalent = ""}) {}
 
 private:
     QVTool* toolForGraphicOrLog(ZNRGraphic* graphic, const char* operation) const;

@@ -19,6 +19,8 @@
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/runtime/Exception.h"
 
+#include <utility>
+
 NS_DEFINE_CLASS(QVTool)
 
 using namespace ns;
@@ -89,6 +91,7 @@ void QVTool::describeClass(ClassBuilder<QVTool>& b) {
 }
 
 QVTool::QVTool() = default;
+QVTool::QVTool(QVToolBoxPlace place) : toolBoxPlace_(std::move(place)) {}
 QVTool::~QVTool() = default;
 
 std::string QVTool::toolName() const {

@@ -20,7 +20,9 @@
 #include "foundation/time/Clock.h"
 #include "foundation/values/Geometry.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 class ZNRControlPoint;
 class ZNRDocument;
@@ -44,6 +46,13 @@ NS_EXPORT extern ns::DispatchedMessage QVToolInsertTextInPageView;
 NS_EXPORT extern ns::DispatchedMessage QVToolMenuForEventInPageView;
 NS_EXPORT extern ns::DispatchedMessage QVToolMenuForEventInDocumentView;
 NS_EXPORT extern ns::DispatchedMessage QVToolDidDrawRectInPageView;
+
+// Where a tool with a cell of its own in the tool box stands there (cells
+// are sorted by it, lowest first), and the character that selects it.
+struct QVToolBoxPlace {
+    float displayOrder = 1.0f;
+    std::string keyEquivalent;
+};
 
 class NS_EXPORT QVTool : public ns::Object {
     NS_OBJECT(QVTool, ns::Object)
@@ -103,13 +112,15 @@ public:
     // tool's class, loaded once; nil (and looked for again) when missing.
     virtual ns::Image* toolImage();
     virtual bool toolImageNeedsShadow() const { return true; }
-    // YES gives the tool a cell of its own in the tool box.
-    virtual bool isToolBoxTool() const { return false; }
+    // YES gives the tool a cell of its own in the tool box: it was given a place there.
+    virtual bool isToolBoxTool() const { return toolBoxPlace_.has_value(); }
     virtual bool isEnabledForDocumentWindow(ZNRDocument* document, ns::Window* window) const;
     // Tool-box cells are sorted by it, lowest first.
-    virtual float displayOrder() const { return 1.0f; }
+    virtual float displayOrder() const { return toolBoxPlace_ ? toolBoxPlace_->displayOrder : 1.0f; }
     // A typed character equal to it, with exactly these modifiers, selects the tool.
-    virtual std::string keyEquivalent() const { return {}; }
+    virtual std::string keyEquivalent() const {
+        return toolBoxPlace_ ? toolBoxPlace_->keyEquivalent : std::string();
+    }
     virtual unsigned keyEquivalentModifierMask() const { return 0; }
     virtual std::string displayName() const;
 
@@ -241,12 +252,14 @@ public:
 
 protected:
     QVTool();
+    explicit QVTool(QVToolBoxPlace place);
 
 private:
     static void initializeClass();
     static void registerTrackingLoopMethods(ns::ClassBuilder<QVTool>& b);
     void checkInLoop(const char* operation) const;
 
+    std::optional<QVToolBoxPlace> toolBoxPlace_;
     ns::Ref<ns::Image> toolImage_;
     bool handlingEventLoop_ = false;
     bool generatingPeriodic_ = false;
@@ -261,3 +274,11 @@ private:
     ns::Ref<QVEventLoopInfo> previousEventInfo_;
     ns::Ref<QVEventLoopInfo> currentEventInfo_;
 };
+
+// The class side of a concrete tool deriving from `Base`: its registry key
+// `name`; the tool defines its localised name.
+#define QV_TOOL_META(Base, name)                                                                             \
+    struct NS_EXPORT Meta : Base::Meta {                                                                     \
+        std::string toolName() const override { return name; }                                               \
+        std::string toolDisplayName() const override;                                                        \
+    };

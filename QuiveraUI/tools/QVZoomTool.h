@@ -11,19 +11,13 @@
 class NS_EXPORT QVZoomTool : public QVTool {
     NS_OBJECT(QVZoomTool, QVTool)
 public:
-    struct NS_EXPORT Meta : QVTool::Meta {
-        std::string toolName() const override { return "Zoom"; }
-        std::string toolDisplayName() const override;
-    };
+    QV_TOOL_META(QVTool, "Zoom")
     static void describeClass(ns::ClassBuilder<QVZoomTool>& b);
     ~QVZoomTool() override;
 
     // A drag shorter than this in either direction (window points) is a click.
     static constexpr float minimumRectangleSide = 6.0f;
 
-    bool isToolBoxTool() const override { return true; }
-    float displayOrder() const override { return 0.5f; }
-    std::string keyEquivalent() const override { return "z"; }
     ns::Cursor* cursor() const override;
     // The minify cursor for Option alone, else the magnify cursor.
     ns::Cursor* cursorForModifierFlags(unsigned flags) const;
@@ -54,7 +48,7 @@ public:
     static float zoomToFitRect(float zoom, ns::Rect rect, ns::Size available);
 
 protected:
-    QVZoomTool() = default;
+    QVZoomTool() : QVTool(QVToolBoxPlace{.displayOrder = 0.5f, .keyEquivalent = "z"}) {}
 
 private:
     // The direction of a click: Option alone zooms out.

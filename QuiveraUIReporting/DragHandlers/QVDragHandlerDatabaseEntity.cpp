@@ -28,7 +28,8 @@ void QVDragHandlerDatabaseEntity::describeClass(ClassBuilder<QVDragHandlerDataba
     b.method("draggedReportGroup:document:", &QVDragHandlerDatabaseEntity::draggedReportGroup);
 }
 
-QVDragHandlerDatabaseEntity::QVDragHandlerDatabaseEntity() {
+QVDragHandlerDatabaseEntity::QVDragHandlerDatabaseEntity()
+    : QVDragOperationHandler({.name = "Database Entity handler", .priority = 100}) {
     addPasteboardType(QuiveraEngineReportGroupNamePasteboardType);
 }
 
@@ -61,10 +62,6 @@ DragOperation QVDragHandlerDatabaseEntity::draggingUpdated(DraggingInfo* info, Z
     updateHighlightWithGraphics({}, pageView);
     updateHighlightWithinKeyGraphic(true, true, pageView);
     return DragOperationCopy;
-}
-
-void QVDragHandlerDatabaseEntity::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerDatabaseEntity::performDragOperation(DraggingInfo* info, ZNRDocument* document,

@@ -14,13 +14,7 @@ class NS_EXPORT QVDragHandlerDatabaseEntity : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerDatabaseEntity, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerDatabaseEntity>& b);
 
-    std::string name() const override { return "Database Entity handler"; }
-    unsigned priority() const override { return 100; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // The document's group the drag names, when the drag offers this
     // handler's type first; else nil.

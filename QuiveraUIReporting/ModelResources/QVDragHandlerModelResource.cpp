@@ -18,7 +18,10 @@ using namespace ns;
 
 void QVDragHandlerModelResource::describeClass(ClassBuilder<QVDragHandlerModelResource>&) {}
 
-QVDragHandlerModelResource::QVDragHandlerModelResource() { addPasteboardType(NSFilenamesPboardType); }
+QVDragHandlerModelResource::QVDragHandlerModelResource()
+    : QVDragOperationHandler({.name = "Model resource handler", .priority = 95}) {
+    addPasteboardType(NSFilenamesPboardType);
+}
 
 const QVModelResourceKind* QVDragHandlerModelResource::draggedKind(DraggingInfo* info, ZNRDocument* document,
                                                                    std::string* path) const {
@@ -38,10 +41,6 @@ DragOperation QVDragHandlerModelResource::draggingUpdated(DraggingInfo* info, ZN
     if (!draggedKind(info, document)) return DragOperationNone;
     updateHighlight(true, pageView);
     return DragOperationGeneric;
-}
-
-void QVDragHandlerModelResource::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    updateHighlight(false, pageView);
 }
 
 bool QVDragHandlerModelResource::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {

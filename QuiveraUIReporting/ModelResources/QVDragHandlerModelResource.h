@@ -13,13 +13,7 @@ class NS_EXPORT QVDragHandlerModelResource : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerModelResource, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerModelResource>& b);
 
-    std::string name() const override { return "Model resource handler"; }
-    unsigned priority() const override { return 95; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // The kind of the one dragged folder when `document` can take it, else nil.
     const QVModelResourceKind* draggedKind(ns::DraggingInfo* info, ZNRDocument* document,

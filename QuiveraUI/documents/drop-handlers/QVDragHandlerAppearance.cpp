@@ -21,7 +21,9 @@ void QVDragHandlerAppearance::describeClass(ClassBuilder<QVDragHandlerAppearance
     b.initialize(+[] { classObject()->setVersion(1); });
 }
 
-QVDragHandlerAppearance::QVDragHandlerAppearance() {
+QVDragHandlerAppearance::QVDragHandlerAppearance()
+    : QVDragOperationHandler(
+          {.name = "Appearance handler", .priority = 100, .validDuringGraphicEditing = false}) {
     addPasteboardType(QuiveraEngineAppearancePasteboardType);
     addPasteboardType(QuiveraEngineStylePasteboardType);
 }
@@ -34,10 +36,6 @@ DragOperation QVDragHandlerAppearance::draggingUpdated(DraggingInfo* info, ZNRDo
     if (targets.empty()) return DragOperationNone;
     updateHighlightWithGraphics(targets, pageView);
     return type == QuiveraEngineStylePasteboardType ? DragOperationCopy : DragOperationGeneric;
-}
-
-void QVDragHandlerAppearance::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerAppearance::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {

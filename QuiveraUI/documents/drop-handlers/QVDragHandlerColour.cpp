@@ -24,7 +24,9 @@ void QVDragHandlerColour::describeClass(ClassBuilder<QVDragHandlerColour>& b) {
         .method("updateGraphic:withTextColour:background:", &QVDragHandlerColour::updateGraphicWithTextColour);
 }
 
-QVDragHandlerColour::QVDragHandlerColour() {
+QVDragHandlerColour::QVDragHandlerColour()
+    : QVDragOperationHandler(
+          {.name = "Colour handler", .priority = 100, .validDuringGraphicEditing = false}) {
     addPasteboardType(NSColorPboardType);
 }
 
@@ -35,10 +37,6 @@ DragOperation QVDragHandlerColour::draggingUpdated(DraggingInfo* info, ZNRDocume
     if (targets.empty()) return DragOperationNone;
     updateHighlightWithGraphics(targets, pageView);
     return DragOperationGeneric;
-}
-
-void QVDragHandlerColour::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerColour::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {

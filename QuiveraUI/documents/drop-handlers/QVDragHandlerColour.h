@@ -14,14 +14,7 @@ class NS_EXPORT QVDragHandlerColour : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerColour, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerColour>& b);
 
-    std::string name() const override { return "Colour handler"; }
-    unsigned priority() const override { return 100; }
-    bool isValidDuringGraphicEditing() const override { return false; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
-                                      ZNRPageEditorView* pageView, ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // A graphic that takes no fill, or a preferred stroke, gets the stroke
     // colour; else the fill when it has one, the stroke when it has one, and

@@ -22,7 +22,8 @@ void QVDragHandlerFont::describeClass(ClassBuilder<QVDragHandlerFont>& b) {
         .method("targetGraphicsWithTextAtLocation:inPageView:", &QVDragHandlerFont::targetGraphicsWithTextAtLocation);
 }
 
-QVDragHandlerFont::QVDragHandlerFont() {
+QVDragHandlerFont::QVDragHandlerFont()
+    : QVDragOperationHandler({.name = "Font handler", .priority = 100, .validDuringGraphicEditing = false}) {
     addPasteboardType(KLTFontPasteboardType);
 }
 
@@ -33,10 +34,6 @@ DragOperation QVDragHandlerFont::draggingUpdated(DraggingInfo* info, ZNRDocument
     if (targets.empty()) return DragOperationNone;
     updateHighlightWithGraphics(targets, pageView);
     return DragOperationGeneric;
-}
-
-void QVDragHandlerFont::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerFont::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {

@@ -20,7 +20,8 @@ void QVDragHandlerGraphics::describeClass(ClassBuilder<QVDragHandlerGraphics>& b
     b.initialize(+[] { classObject()->setVersion(1); });
 }
 
-QVDragHandlerGraphics::QVDragHandlerGraphics() {
+QVDragHandlerGraphics::QVDragHandlerGraphics()
+    : QVDragOperationHandler({.name = "Graphics handler", .priority = 100}) {
     addPasteboardType(QuiveraEngineGraphicsPasteboardType);
 }
 
@@ -31,10 +32,6 @@ DragOperation QVDragHandlerGraphics::draggingUpdated(DraggingInfo* info, ZNRDocu
                           pageView->canPasteGraphicsFromPasteboard(info->draggingPasteboard(), location);
     updateHighlightWithinKeyGraphic(canPaste, true, pageView);
     return canPaste ? DragOperationCopy : DragOperationNone;
-}
-
-void QVDragHandlerGraphics::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerGraphics::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {

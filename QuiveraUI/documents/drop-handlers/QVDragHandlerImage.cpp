@@ -8,7 +8,6 @@
 #include "QuiveraEngine/graphics/ZNRRectangle.h"
 #include "QuiveraEngine/resources/ZNRImageResource.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
-#include "QVKFoundation/KLTDelayedPerformer.h"
 #include "QVKFoundation/QVKFolders.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/Pasteboard.h"
@@ -23,7 +22,6 @@
 #include "foundation/values/Array.h"
 #include "foundation/values/Data.h"
 #include "foundation/values/URL.h"
-#include "foundation/values/Value.h"
 
 #include <algorithm>
 
@@ -63,7 +61,8 @@ void QVDragHandlerImage::describeClass(ClassBuilder<QVDragHandlerImage>& b) {
                 &QVDragHandlerImage::nameForImageDataOnPasteboard);
 }
 
-QVDragHandlerImage::QVDragHandlerImage() {
+QVDragHandlerImage::QVDragHandlerImage()
+    : QVDragOperationHandler({.name = "Image handler", .priority = 100}) {
     for (const char* type : {ZNRImageResourcePasteboardType, NSFilenamesPboardType, NSPDFPboardType, NSTIFFPboardType,
                              NSPICTPboardType, NSURLPboardType})
         addPasteboardType(type);
@@ -96,10 +95,6 @@ DragOperation QVDragHandlerImage::updateImageTargetInPageView(ZNRPageView* pageV
     if (!QVSelectedLayerAcceptsGraphicsOfClass(pageView, ZNRRectangle::classObject())) return DragOperationNone;
     return QVHighlightTargetsOrKeyGraphic(this, targetShapesAtLocation(location, pageView), pageView,
                                           DragOperationGeneric);
-}
-
-void QVDragHandlerImage::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerImage::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) {
@@ -158,13 +153,8 @@ Ref<ZNRImageResource> QVDragHandlerImage::imageResourceForType(const std::string
 bool QVDragHandlerImage::performDragOperationWithImageResource(ZNRImageResource* resource,
                                                                const ZNRGraphicList& graphics, Point location,
                                                                ZNRPageView* pageView) {
-    // After the drop has returned, so the page changes outside the drag.
-    if (graphics.empty())
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("depositDraggedImageResource:location:", resource, Value::with(location).get());
-    else
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("setDraggedImageResource:graphics:", resource, Array::with(graphics).get());
+    QVDeliverDropLater(pageView, resource, graphics, location, "depositDraggedImageResource:location:",
+                       "setDraggedImageResource:graphics:");
     return true;
 }
 
@@ -172,13 +162,8 @@ bool QVDragHandlerImage::performDragOperationWithFilenames(const std::vector<std
                                                            const ZNRGraphicList& graphics, Point location,
                                                            ZNRPageView* pageView) {
     if (!filenamesAreImageFileTypes(filenames)) return false;
-    Ref<Array> names = Array::withStrings(filenames);
-    if (graphics.empty())
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("depositDraggedImageFilenames:location:", names.get(), Value::with(location).get());
-    else
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("setDraggedImageFilenames:graphics:", names.get(), Array::with(graphics).get());
+    QVDeliverDropLater(pageView, Array::withStrings(filenames).get(), graphics, location,
+                       "depositDraggedImageFilenames:location:", "setDraggedImageFilenames:graphics:");
     return true;
 }
 

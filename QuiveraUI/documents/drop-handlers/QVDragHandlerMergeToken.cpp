@@ -24,7 +24,9 @@ void QVDragHandlerMergeToken::describeClass(ClassBuilder<QVDragHandlerMergeToken
     b.method("updateGraphics:withMergeToken:", &QVDragHandlerMergeToken::updateGraphicsWithMergeToken);
 }
 
-QVDragHandlerMergeToken::QVDragHandlerMergeToken() {
+QVDragHandlerMergeToken::QVDragHandlerMergeToken()
+    : QVDragOperationHandler(
+          {.name = "Merge Token handler", .priority = 100, .validDuringGraphicEditing = false}) {
     addPasteboardType(QuiveraEngineMergeTokenPasteboardType);
 }
 
@@ -42,10 +44,6 @@ DragOperation QVDragHandlerMergeToken::draggingUpdated(DraggingInfo* info, ZNRDo
     if (!token) return DragOperationNone;
     return QVHighlightTargetsOrKeyGraphic(this, targetsForToken(token.get(), location, pageView), pageView,
                                           DragOperationCopy);
-}
-
-void QVDragHandlerMergeToken::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerMergeToken::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) {

@@ -11,14 +11,7 @@ class NS_EXPORT QVDragHandlerMergeToken : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerMergeToken, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerMergeToken>& b);
 
-    std::string name() const override { return "Merge Token handler"; }
-    unsigned priority() const override { return 100; }
-    bool isValidDuringGraphicEditing() const override { return false; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
-                                      ZNRPageEditorView* pageView, ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
     void concludeDragOperation(ns::DraggingInfo* info) override;
 
     // An image token becomes the picture of graphics that take one (a beep

@@ -22,7 +22,9 @@ void QVDragHandlerMergeTokenForTable::describeClass(ClassBuilder<QVDragHandlerMe
     b.method("targetTableAtLocation:inPageView:", &QVDragHandlerMergeTokenForTable::targetTableAtLocation);
 }
 
-QVDragHandlerMergeTokenForTable::QVDragHandlerMergeTokenForTable() {
+QVDragHandlerMergeTokenForTable::QVDragHandlerMergeTokenForTable()
+    : QVDragOperationHandler(
+          {.name = "Merge Token Table handler", .priority = 95, .validDuringGraphicEditing = false}) {
     addPasteboardType(QuiveraEngineMergeTokenPasteboardType);
 }
 

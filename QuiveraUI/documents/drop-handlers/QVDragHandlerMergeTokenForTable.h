@@ -10,13 +10,7 @@ class NS_EXPORT QVDragHandlerMergeTokenForTable : public QVDragOperationHandler 
     NS_OBJECT(QVDragHandlerMergeTokenForTable, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerMergeTokenForTable>& b);
 
-    std::string name() const override { return "Merge Token Table handler"; }
-    unsigned priority() const override { return 95; }
-    bool isValidDuringGraphicEditing() const override { return false; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
-                                      ZNRPageEditorView* pageView, ns::Point location) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // The tables among the targets.
     ZNRGraphicList targetTableAtLocation(ns::Point location, ZNRPageView* pageView);

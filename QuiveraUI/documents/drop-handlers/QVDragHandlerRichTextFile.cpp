@@ -6,14 +6,12 @@
 
 #include "QuiveraEngine/graphics/ZNRPlainRectangle.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
-#include "QVKFoundation/KLTDelayedPerformer.h"
 #include "QVKFoundation/QVKFolders.h"
 #include "appkit/DraggingInfo.h"
 #include "appkit/PasteboardTypes.h"
 #include "foundation/files/UserDefaults.h"
 #include "foundation/runtime/ClassBuilder.h"
 #include "foundation/values/Array.h"
-#include "foundation/values/Value.h"
 
 NS_DEFINE_CLASS(QVDragHandlerRichTextFile)
 
@@ -39,7 +37,8 @@ void QVDragHandlerRichTextFile::initializeClass() {
     richTextDraggingAllowed = UserDefaults::standardUserDefaults()->boolForKey("ZNRAllowRichTextDragging");
 }
 
-QVDragHandlerRichTextFile::QVDragHandlerRichTextFile() {
+QVDragHandlerRichTextFile::QVDragHandlerRichTextFile()
+    : QVDragOperationHandler({.name = "Text File handler", .priority = 100}) {
     addPasteboardType(NSFilenamesPboardType);
     addPasteboardType(NSURLPboardType);
 }
@@ -65,10 +64,6 @@ DragOperation QVDragHandlerRichTextFile::draggingUpdated(DraggingInfo* info, ZNR
                                           DragOperationGeneric);
 }
 
-void QVDragHandlerRichTextFile::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
-}
-
 bool QVDragHandlerRichTextFile::performDragOperation(DraggingInfo* info, ZNRDocument*, ZNRPageEditorView* pageView) {
     if (!pageView || offeredType(info) != NSFilenamesPboardType) return false;
     const Point location = QVDraggingLocationInView(info, pageView);
@@ -80,12 +75,7 @@ bool QVDragHandlerRichTextFile::performDragOperationWithFilenames(const std::vec
                                                                   const ZNRGraphicList& graphics, Point location,
                                                                   ZNRPageView* pageView) {
     if (!filenamesAreRichTextFileTypes(filenames)) return false;
-    Ref<Array> names = Array::withStrings(filenames);
-    if (graphics.empty())
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("depositDraggedTextFilenames:location:", names.get(), Value::with(location).get());
-    else
-        KLTInvokeAfterDelay(pageView, 0.1)
-            ->performSelector("setDraggedTextFilenames:graphics:", names.get(), Array::with(graphics).get());
+    QVDeliverDropLater(pageView, Array::withStrings(filenames).get(), graphics, location,
+                       "depositDraggedTextFilenames:location:", "setDraggedTextFilenames:graphics:");
     return true;
 }

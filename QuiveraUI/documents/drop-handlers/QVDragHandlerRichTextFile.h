@@ -11,13 +11,7 @@ class NS_EXPORT QVDragHandlerRichTextFile : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerRichTextFile, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerRichTextFile>& b);
 
-    std::string name() const override { return "Text File handler"; }
-    unsigned priority() const override { return 100; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
-                                      ZNRPageEditorView* pageView, ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // Only shapes take text files.
     ZNRGraphic* targetGraphicAtLocation(ns::Point location, ZNRPageView* pageView) const;

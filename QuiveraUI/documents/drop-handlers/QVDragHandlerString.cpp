@@ -42,7 +42,9 @@ void QVDragHandlerString::describeClass(ClassBuilder<QVDragHandlerString>& b) {
                      &QVDragHandlerString::_fixParagraphWrappingForAttributedString);
 }
 
-QVDragHandlerString::QVDragHandlerString() {
+QVDragHandlerString::QVDragHandlerString()
+    : QVDragOperationHandler(
+          {.name = "String handler", .priority = 200, .validDuringGraphicEditing = false}) {
     addPasteboardType(KLTAttributedStringBinaryEncodingPasteboardType);
     addPasteboardType(NSRTFPboardType);
     addPasteboardType(NSStringPboardType);
@@ -54,10 +56,6 @@ DragOperation QVDragHandlerString::draggingUpdated(DraggingInfo* info, ZNRDocume
         return DragOperationNone;
     return QVHighlightTargetsOrKeyGraphic(this, targetTextGraphicsAtLocation(location, pageView), pageView,
                                           DragOperationCopy);
-}
-
-void QVDragHandlerString::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    removeHighlightsInPageView(pageView);
 }
 
 bool QVDragHandlerString::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) {

@@ -14,14 +14,7 @@ class NS_EXPORT QVDragHandlerString : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandlerString, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandlerString>& b);
 
-    std::string name() const override { return "String handler"; }
-    unsigned priority() const override { return 200; }
-    bool isValidDuringGraphicEditing() const override { return false; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,
-                                      ZNRPageEditorView* pageView, ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // A plain rectangle holding the text, added and selected: as large as
     // the document's paper (within the key graphic) when the attributes give

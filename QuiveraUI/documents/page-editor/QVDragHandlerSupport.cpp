@@ -7,6 +7,7 @@
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRPage.h"
 #include "QuiveraEngine/views/ZNRPageView.h"
+#include "QVKFoundation/KLTDelayedPerformer.h"
 #include "QVKFoundation/UndoManager+KLTUndoAdditions.h"
 #include "appkit/Application.h"
 #include "appkit/DragSession.h"
@@ -16,6 +17,7 @@
 #include "appkit/PasteboardTypes.h"
 #include "foundation/text/String.h"
 #include "foundation/values/Array.h"
+#include "foundation/values/Value.h"
 
 using namespace ns;
 
@@ -97,4 +99,12 @@ unsigned QVCurrentModifierFlags() {
     if (DragSession* session = DragSession::current()) return session->modifierFlags();
     Event* event = Application::sharedApplication()->currentEvent();
     return event ? event->modifierFlags() : 0;
+}
+
+void QVDeliverDropLater(ZNRPageView* pageView, Object* item, const ZNRGraphicList& graphics, Point location,
+                        const char* atLocation, const char* ontoGraphics) {
+    if (graphics.empty())
+        KLTInvokeAfterDelay(pageView, 0.1)->performSelector(atLocation, item, Value::with(location).get());
+    else
+        KLTInvokeAfterDelay(pageView, 0.1)->performSelector(ontoGraphics, item, Array::with(graphics).get());
 }

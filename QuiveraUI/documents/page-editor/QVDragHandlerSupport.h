@@ -16,6 +16,7 @@ class QVDragOperationHandler;
 class ZNRPageView;
 namespace ns {
 class Class;
+class Object;
 class DraggingInfo;
 class UndoManager;
 class View;
@@ -52,6 +53,13 @@ NS_EXPORT ns::Point QVDraggedImageLocationInView(ns::DraggingInfo* info, ns::Vie
 NS_EXPORT ns::DragOperation QVHighlightTargetsOrKeyGraphic(QVDragOperationHandler* handler,
                                                           const ZNRGraphicList& targets, ZNRPageView* pageView,
                                                           ns::DragOperation forNewGraphic);
+
+// Hands what was dropped to the page view 0.1 s after the drop has returned,
+// so the page changes outside the drag: `ontoGraphics` (the item, the
+// graphics) when the drop targeted graphics, else `atLocation` (the item,
+// the location) for new ones.
+NS_EXPORT void QVDeliverDropLater(ZNRPageView* pageView, ns::Object* item, const ZNRGraphicList& graphics,
+                                  ns::Point location, const char* atLocation, const char* ontoGraphics);
 
 // The modifier keys held: the drag's during a drag, else the current event's.
 NS_EXPORT unsigned QVCurrentModifierFlags();

@@ -29,6 +29,7 @@
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
+#include <utility>
 
 NS_DEFINE_CLASS(QVDragOperationHandler)
 
@@ -89,7 +90,7 @@ void QVDragOperationHandler::describeClass(ClassBuilder<QVDragOperationHandler>&
         .method("performDragOperation:document:pageView:", &QVDragOperationHandler::performDragOperation);
 }
 
-QVDragOperationHandler::QVDragOperationHandler() {
+QVDragOperationHandler::QVDragOperationHandler(QVDropHandlerTraits traits) : traits_(std::move(traits)) {
     pasteboardTypes_.reserve(3);
     highlightedGraphics_.reserve(10);
 }
@@ -117,11 +118,11 @@ bool QVDragOperationHandler::hasInfoWindow() {
 // ---- What the handler is
 
 std::string QVDragOperationHandler::name() const {
-    return "Default drag handler";
+    return traits_.name;
 }
 
 unsigned QVDragOperationHandler::priority() const {
-    return 1000000;
+    return traits_.priority;
 }
 
 int QVDragOperationHandler::compare(const QVDragOperationHandler* other) const {
@@ -320,6 +321,10 @@ DragOperation QVDragOperationHandler::draggingEntered(DraggingInfo* info, ZNRDoc
 
 DragOperation QVDragOperationHandler::draggingUpdated(DraggingInfo*, ZNRDocument*, ZNRPageEditorView*, Point) {
     return DragOperationNone;
+}
+
+void QVDragOperationHandler::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
+    removeHighlightsInPageView(pageView);
 }
 
 void QVDragOperationHandler::activateInPageView(ZNRPageView* pageView) {

@@ -8,11 +8,11 @@
 // that show what a drop would change, a shared info tip, file-type tests and
 // an inspector to select once a drop is done.
 //
-// A subclass adds its types in its constructor (addPasteboardType, in order
-// of preference) and overrides name, priority and the four-argument
-// dragging operations. Handlers are made once by QVDragOperationManager and
-// serve every document, so they keep nothing but the state of the drag in
-// progress.
+// A subclass passes its name and priority to the base constructor, adds its
+// types in its constructor (addPasteboardType, in order of preference) and
+// declares the dragging operations with QV_PAGE_DROP_OPERATIONS. Handlers are
+// made once by QVDragOperationManager and serve every document, so they keep
+// nothing but the state of the drag in progress.
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 #include "QuiveraEngine/pages/ZNRLayer.h"
 
@@ -33,6 +33,14 @@ class ZNRDocument;
 class ZNRPageEditorView;
 class ZNRPageView;
 
+// What a handler is: its name, where it is asked among the others (smaller
+// first), and whether it is asked while the document edits a graphic.
+struct QVDropHandlerTraits {
+    std::string name = "Default drag handler";
+    unsigned priority = 1000000;
+    bool validDuringGraphicEditing = true;
+};
+
 class NS_EXPORT QVDragOperationHandler : public ns::Object {
     NS_OBJECT(QVDragOperationHandler, ns::Object)
     static void describeClass(ns::ClassBuilder<QVDragOperationHandler>& b);
@@ -43,16 +51,16 @@ class NS_EXPORT QVDragOperationHandler : public ns::Object {
     static KLTTipWindow* infoWindow();
     static bool hasInfoWindow();
 
-    // ---- What the handler is.
-    virtual std::string name() const;  // "Default drag handler"
-    virtual unsigned priority() const; // smaller is asked first; 1000000
+    // ---- What the handler is (its traits, unless a subclass answers otherwise).
+    virtual std::string name() const;
+    virtual unsigned priority() const;
     // -1, 0 or 1 by unsigned priority.
     int compare(const QVDragOperationHandler* other) const;
     // NO: the host does not select the graphic a drag rests on while this
     // handler is current.
     virtual bool targetsGraphics() const { return true; }
     // NO: not asked while the document edits a graphic.
-    virtual bool isValidDuringGraphicEditing() const { return true; }
+    virtual bool isValidDuringGraphicEditing() const { return traits_.validDuringGraphicEditing; }
 
     // ---- Pasteboard types, in order of preference.
     void addPasteboardType(const std::string& type);
@@ -139,23 +147,39 @@ class NS_EXPORT QVDragOperationHandler : public ns::Object {
     virtual void deactivateInPageView(ZNRPageView* pageView);
     bool isActive() const { return active_; }
 
-    virtual void draggingExited(ns::DraggingInfo*, ZNRPageEditorView*) {}
+    // The drag left the page: nothing it would change stays lit.
+    virtual void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView);
     virtual void draggingEnded(ns::DraggingInfo*, ZNRPageEditorView*) {}
     // The drop; NO refuses it (the host then deactivates the handler).
-    virtual bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) { return false; }
+    virtual bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) {
+        return false;
+    }
     virtual bool performDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) { return false; }
     virtual void concludeDragOperation(ns::DraggingInfo*) {}
 
 protected:
-    QVDragOperationHandler();
+    QVDragOperationHandler() : QVDragOperationHandler(QVDropHandlerTraits{}) {}
+    explicit QVDragOperationHandler(QVDropHandlerTraits traits);
 
 private:
     ZNRGraphicList filterTargets(ns::Point location, ZNRPageView* pageView,
                                  bool (*accepts)(const ZNRGraphic*, const void*), const void* context) const;
 
+    QVDropHandlerTraits traits_;
     std::vector<std::string> pasteboardTypes_;
     ZNRGraphicList highlightedGraphics_;
     bool active_ = false;
     std::string inspectorToSelect_;
     ns::Weak<ZNRPageView> highlightedPageView_;
 };
+
+// The dragging operations every page drop handler defines: the operation it
+// offers as the drag moves, and the drop, which it is always ready for.
+#define QV_PAGE_DROP_OPERATIONS                                                                              \
+    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document,                         \
+                                      ZNRPageEditorView* pageView, ns::Point location) override;             \
+    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override {             \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView)    \
+        override;

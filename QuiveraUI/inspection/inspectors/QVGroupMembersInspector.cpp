@@ -43,8 +43,9 @@ void QVGroupMembersInspector::describeClass(ClassBuilder<QVGroupMembersInspector
         .property("makeVisibleButton", &T::makeVisibleButton, &T::setMakeVisibleButton);
 }
 
-QVGroupMembersInspector::QVGroupMembersInspector(QVGroupMemberList::RowOrder order, QVGroupMemberList::Texts texts)
-    : members_(order, std::move(texts)) {}
+QVGroupMembersInspector::QVGroupMembersInspector(QVInspectorTraits traits, QVGroupMemberList::RowOrder order,
+                                                 QVGroupMemberList::Texts texts)
+    : QVInspector(std::move(traits)), members_(order, std::move(texts)) {}
 
 void QVGroupMembersInspector::setMemberTableView(KLTDragInsertionTableView* table) { memberTableView_ = table; }
 void QVGroupMembersInspector::setMakeVisibleButton(Button* button) { makeVisibleButton_ = button; }

@@ -69,7 +69,8 @@ class NS_EXPORT QVGroupMembersInspector : public QVInspector {
                                                                      const QVGroupMemberList::Texts& texts);
 
 protected:
-    QVGroupMembersInspector(QVGroupMemberList::RowOrder order, QVGroupMemberList::Texts texts);
+    QVGroupMembersInspector(QVInspectorTraits traits, QVGroupMemberList::RowOrder order,
+                            QVGroupMemberList::Texts texts);
 
     int selectedRow() const;
 

@@ -88,6 +88,7 @@ std::string QVInspector::inspectorNameForClass(Class* cls) {
 // ---- Names and icon
 
 std::string QVInspector::inspectorName() const {
+    if (!traits_.name.empty()) return traits_.name;
     KLTDeprecatedMethod(this, SEL("inspectorName"),
                         "For localization purposes you can no longer use a beautification of the class name to make "
                         "an inspectorName - make a concrete implemention of -inspectorDisplayName instead");

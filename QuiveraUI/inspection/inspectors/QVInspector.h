@@ -5,10 +5,11 @@
 // interface is a nib whose window holds exactly one top-level view, which the
 // panel borrows while the inspector is attached.
 //
-// A plug-in overrides inspectorName, inspectorDisplayName, displayOrder,
-// isValidInspectorForDocument:page:selection:, revert: and ok:, and often
-// wantsButtons, willDetach, object, informationDescribesSelection,
-// informationForInspectorWindow and inspectorsClassesSuperceeded.
+// A plug-in gives its name, display order and panel answers to the
+// constructor (QVInspectorTraits), overrides inspectorDisplayName,
+// isValidInspectorForDocument:page:selection:, revert: and ok: (the pane's
+// own declared at once with QV_INSPECTOR_PANE), and often willDetach,
+// object, informationForInspectorWindow and inspectorsClassesSuperceeded.
 #include "appkit/Text.h"
 #include "appkit/Image.h"
 #include "appkit/Window.h"
@@ -18,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ns {
@@ -41,6 +43,28 @@ class ZNRLayer;
 class ZNRPage;
 
 using QVInspectorSelection = std::vector<ns::Ref<ZNRGraphic>>;
+
+// What a pane is: the fixed key it is chosen by (none: the deprecated name
+// derived from the class), its place in the panel (ascending; -1 is never
+// registered), whether the panel shows its OK and Revert buttons, and whether
+// the panel's information line describes the selection.
+struct QVInspectorTraits {
+    std::string name;
+    float displayOrder = -1.0f;
+    bool wantsButtons = true;
+    bool informationDescribesSelection = false;
+};
+
+// A pane that applies each edit at once, without OK and Revert buttons; the
+// selection pane's information line also describes the selection.
+inline QVInspectorTraits QVImmediatePane(std::string name, float displayOrder) {
+    return {.name = std::move(name), .displayOrder = displayOrder, .wantsButtons = false};
+}
+inline QVInspectorTraits QVImmediateSelectionPane(std::string name, float displayOrder) {
+    QVInspectorTraits traits = QVImmediatePane(std::move(name), displayOrder);
+    traits.informationDescribesSelection = true;
+    return traits;
+}
 
 class NS_EXPORT QVInspector : public ns::Object {
     NS_OBJECT(QVInspector, ns::Object)
@@ -67,7 +91,7 @@ class NS_EXPORT QVInspector : public ns::Object {
     // Keeps only a valid image; otherwise the previous icon stays.
     void setInspectorImage(ns::Image* image);
     virtual std::string displayName();
-    virtual float displayOrder() const { return -1.0f; }
+    virtual float displayOrder() const { return traits_.displayOrder; }
     // Ascending display order: -1, 0 or 1.
     int compareDisplayOrder(QVInspector* other) const;
 
@@ -85,8 +109,8 @@ class NS_EXPORT QVInspector : public ns::Object {
     virtual ns::Object* object() const { return nullptr; }
 
     // ---- Panel hooks.
-    virtual bool wantsButtons() const { return true; }
-    virtual bool informationDescribesSelection() const { return false; }
+    virtual bool wantsButtons() const { return traits_.wantsButtons; }
+    virtual bool informationDescribesSelection() const { return traits_.informationDescribesSelection; }
     virtual std::string titleForInspectorWindow();
     virtual std::string informationForInspectorWindow();
     virtual void willAttach() {}
@@ -150,17 +174,29 @@ class NS_EXPORT QVInspector : public ns::Object {
 
 protected:
     QVInspector() = default;
+    explicit QVInspector(QVInspectorTraits traits) : traits_(std::move(traits)) {}
     ~QVInspector() override;
+    const QVInspectorTraits& traits() const { return traits_; }
 
 private:
     bool convertMeasurement(float* measurement, ns::String* text, bool scaled, const char* operation);
 
+    QVInspectorTraits traits_;
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Window> window_;
     ns::Weak<ns::Object> editingControl_;
     std::optional<std::string> displayName_;
     bool nibLoadTried_ = false;
 };
+
+// The pane contract an inspector declares: its localized name, the
+// selections it applies to, wiring its nib, and showing the selection.
+#define QV_INSPECTOR_PANE                                                                                    \
+    std::string inspectorDisplayName() override;                                                             \
+    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,                      \
+                                                  const QVInspectorSelection& selection) override;           \
+    void awakeFromNib() override;                                                                            \
+    void revert(ns::Object* sender) override;
 
 // The platform's text alignments, with -1 for mixed.
 enum QVTextAlignment : long {

@@ -15,7 +15,10 @@ class NS_EXPORT QVInspectorWithEditors : public QVInspector {
     NS_OBJECT(QVInspectorWithEditors, QVInspector)
     static void describeClass(ns::ClassBuilder<QVInspectorWithEditors>& b);
 
-    std::string inspectorName() const override { return isa()->name(); }
+    // The name the subclass gives, else its class name.
+    std::string inspectorName() const override {
+        return traits().name.empty() ? isa()->name() : traits().name;
+    }
     void awakeFromNib() override;
     void didAttach() override;
     void willDetach() override;
@@ -37,6 +40,7 @@ class NS_EXPORT QVInspectorWithEditors : public QVInspector {
 
 protected:
     QVInspectorWithEditors() = default;
+    explicit QVInspectorWithEditors(QVInspectorTraits traits) : QVInspector(std::move(traits)) {}
     ~QVInspectorWithEditors() override;
 
 private:

@@ -40,7 +40,7 @@ void buildPropertyPaneNib(NibBuilder& nib) {
 } // namespace
 
 QVPropertyPane::QVPropertyPane(std::string name, std::string displayName, float order)
-    : name_(std::move(name)), displayName_(std::move(displayName)), order_(order) {}
+    : QVInspector(QVImmediatePane(std::move(name), order)), displayName_(std::move(displayName)) {}
 
 std::string QVPropertyPane::text(const std::string& key) const {
     Bundle* bundle = Bundle::bundleForClass(isa());

@@ -96,10 +96,7 @@ class NS_EXPORT QVPropertyPane : public QVInspector {
     NS_OBJECT(QVPropertyPane, QVInspector)
     static void describeClass(ns::ClassBuilder<QVPropertyPane>& b);
 
-    std::string inspectorName() const override { return name_; }
     std::string inspectorDisplayName() override { return text(displayName_); }
-    float displayOrder() const override { return order_; }
-    bool wantsButtons() const override { return false; }
     // Some graphics selected, and every one has each row's property.
     bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
                                                   const QVInspectorSelection& selection) override;
@@ -133,7 +130,6 @@ private:
     // The value the control holds, or false when it holds none that the property takes.
     bool readValue(const BoundRow& bound, ZNRGraphic* shown, double* value);
 
-    std::string name_, displayName_;
-    float order_;
+    std::string displayName_;
     std::vector<BoundRow> rows_;
 };

@@ -38,6 +38,7 @@ QVMergeTokenSource::~QVMergeTokenSource() {
 // ---- Names, order and image
 
 std::string QVMergeTokenSource::mergeTokenSourceName() const {
+    if (!traits_.name.empty()) return traits_.name;
     KLTDeprecatedMethod(
         this, SEL("mergeTokenSourceName"),
         "For localization purposes you can no longer use a beautification of the class name to make "

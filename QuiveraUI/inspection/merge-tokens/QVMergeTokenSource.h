@@ -5,10 +5,10 @@
 // The merge-token manager makes one instance of each loaded subclass whose
 // display order is not negative and shares it between documents.
 //
-// A plug-in overrides mergeTokenSourceName, mergeTokenSourceDisplayName,
-// displayOrder, isValidMergeTokenSourceForDocument:, mergeToken and
-// numberOfMergeTokens, and often mergeTokenSourceImage, revert:, findAction:
-// and the attach hooks.
+// A plug-in gives its name and display order to the constructor
+// (QVMergeTokenSourceTraits), overrides mergeTokenSourceDisplayName,
+// isValidMergeTokenSourceForDocument:, mergeToken and numberOfMergeTokens,
+// and often mergeTokenSourceImage, revert:, findAction: and the attach hooks.
 #include "appkit/Image.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/Object.h"
@@ -16,6 +16,7 @@
 #include "foundation/values/Geometry.h"
 
 #include <string>
+#include <utility>
 
 namespace ns {
 class Notification;
@@ -26,6 +27,14 @@ template <class T> class ClassBuilder;
 class ZNRDocument;
 class ZNRMergeToken;
 class ZNRMergeTokenTextView;
+
+// What a source is: the fixed key it is chosen by (none: the deprecated name
+// derived from the class) and its place in the palette (ascending; a negative
+// order is never registered).
+struct QVMergeTokenSourceTraits {
+    std::string name;
+    float displayOrder = -1.0f;
+};
 
 class NS_EXPORT QVMergeTokenSource : public ns::Object {
     NS_OBJECT(QVMergeTokenSource, ns::Object)
@@ -40,7 +49,7 @@ class NS_EXPORT QVMergeTokenSource : public ns::Object {
     virtual std::string mergeTokenSourceDisplayName() const { return mergeTokenSourceName(); }
     std::string displayName() const { return mergeTokenSourceDisplayName(); }
     // Negative keeps the class off the palette.
-    virtual float displayOrder() const { return -1.0f; }
+    virtual float displayOrder() const { return traits_.displayOrder; }
     // Ascending display order: -1, 0 or 1.
     int compareDisplayOrder(QVMergeTokenSource* other) const;
     virtual std::string mergeTokenSourceImageName() const;
@@ -104,9 +113,11 @@ class NS_EXPORT QVMergeTokenSource : public ns::Object {
 
 protected:
     QVMergeTokenSource() = default;
+    explicit QVMergeTokenSource(QVMergeTokenSourceTraits traits) : traits_(std::move(traits)) {}
     ~QVMergeTokenSource() override;
 
 private:
+    QVMergeTokenSourceTraits traits_;
     ns::Ref<ns::Image> image_;
     ns::Ref<ns::Window> window_;
     ns::Weak<ns::Object> lastDocument_;

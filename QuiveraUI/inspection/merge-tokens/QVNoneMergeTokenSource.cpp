@@ -11,7 +11,8 @@ using namespace ns;
 
 void QVNoneMergeTokenSource::describeClass(ClassBuilder<QVNoneMergeTokenSource>&) {}
 
-QVNoneMergeTokenSource::QVNoneMergeTokenSource() {
+QVNoneMergeTokenSource::QVNoneMergeTokenSource()
+    : QVMergeTokenSource(QVMergeTokenSourceTraits{.name = "None Merge Tokens"}) {
     QVRegisterPaneNib(classObject()->name(), classObject(), [](NibBuilder& nib) {
         QVBuildTextPaneNib<QVMergeTokenSource>(
             nib, Size{240, 260},

@@ -8,7 +8,6 @@ class NS_EXPORT QVNoneMergeTokenSource : public QVMergeTokenSource {
     NS_OBJECT(QVNoneMergeTokenSource, QVMergeTokenSource)
     static void describeClass(ns::ClassBuilder<QVNoneMergeTokenSource>& b);
 
-    std::string mergeTokenSourceName() const override { return "None Merge Tokens"; }
     ZNRMergeToken* mergeToken() override { return nullptr; }
 
 protected:

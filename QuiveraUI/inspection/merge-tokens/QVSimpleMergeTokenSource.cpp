@@ -21,6 +21,7 @@
 #include "foundation/values/Dictionary.h"
 
 #include <algorithm>
+#include <utility>
 
 NS_DEFINE_CLASS(QVSimpleMergeTokenSource)
 
@@ -74,7 +75,8 @@ void QVSimpleMergeTokenSource::describeClass(ClassBuilder<QVSimpleMergeTokenSour
         NS_MEMBERS(browserWillScroll, browserDidScroll);
 }
 
-QVSimpleMergeTokenSource::QVSimpleMergeTokenSource() {
+QVSimpleMergeTokenSource::QVSimpleMergeTokenSource(QVMergeTokenSourceTraits traits)
+    : QVMergeTokenSource(std::move(traits)) {
     tokens_.reserve(10);
     QVRegisterPaneNib(classObject()->name(), classObject(), &buildSimpleSourcePage);
     // The three format preferences are told apart by name, so a preference

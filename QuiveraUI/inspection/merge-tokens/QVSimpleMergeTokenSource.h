@@ -66,7 +66,8 @@ class NS_EXPORT QVSimpleMergeTokenSource : public QVMergeTokenSource {
     static std::string toolTipForToken(ZNRMergeToken* token);
 
 protected:
-    QVSimpleMergeTokenSource();
+    QVSimpleMergeTokenSource() : QVSimpleMergeTokenSource(QVMergeTokenSourceTraits{}) {}
+    explicit QVSimpleMergeTokenSource(QVMergeTokenSourceTraits traits);
     ~QVSimpleMergeTokenSource() override;
 
 private:

@@ -57,13 +57,12 @@ NS_DEFINE_CLASS(QVAppearanceInspector)
 
 void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b) {
     using T = QVAppearanceInspector;
-    enterMeasurementParsing(b);
+    QVEnterTableDropDestination(b);
     NS_METHODS(b, graphic, styleIndexForRow, styleInsertionIndexForRow, rowForStyleIndex, numberOfStyles,
                styleAtIndex, updateSwatch, awakeActionPullDown, setHasShadow, setShadowColor, addNewStyle,
                insertNewStyle, validateMenuItem, actionPullDownWillPopUp, tableViewSelectionDidChange,
                styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles,
-               styleEditorDidEditStyle, numberOfRowsInTableView, pasteboardReceiveTypesTableView,
-               removingStyle, selectedStyleIndex)
+               styleEditorDidEditStyle, numberOfRowsInTableView, removingStyle, selectedStyleIndex)
         .method("_validateMenuItem__hasSelectedStyle:", &T::validateMenuItemHasSelectedStyle)
         .method("moveStyleAtRowIndex:toRowIndex:", &T::moveStyleAtRowIndexToRowIndex)
         .method("configureStyleMatrix:usingStyle:", &T::configureStyleMatrixUsingStyle)
@@ -77,21 +76,13 @@ void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b
         .method("tableView:removeRow:", &T::tableViewRemoveRow)
         .method("tableView:representedObjectForRow:", &T::tableViewRepresentedObjectForRow)
         .method("tableView:pasteboardTypesForRow:", &T::tableViewPasteboardTypesForRow)
-        .method("draggingEntered:tableView:", &T::draggingEnteredTableView)
-        .method("draggingUpdated:tableView:", &T::draggingUpdatedTableView)
-        .method("draggingExited:tableView:", &T::draggingExitedTableView)
-        .method("prepareForDragOperation:tableView:", &T::prepareForDragOperationTableView)
-        .method("performDragOperation:tableView:", &T::performDragOperationTableView)
-        .method("concludeDragOperation:tableView:", &T::concludeDragOperationTableView)
-        .method("styleEditor:stringFromMeasurement:", &T::styleEditorStringFromMeasurement)
         .method("cellDidConcludeDragOperation:controlView:", &T::cellDidConcludeDragOperationControlView)
         NS_PROPERTIES((shadowSwitch, setShadowSwitch), (shadowColorWell, setShadowColorWell),
                       (appearanceSwatch, setAppearanceSwatch), (strokeStyleMatrix, setStrokeStyleMatrix),
                       (fillStyleMatrix, setFillStyleMatrix),
                       (linearFillStyleMatrix, setLinearFillStyleMatrix),
                       (radialFillStyleMatrix, setRadialFillStyleMatrix), (scrollView, setScrollView),
-                      (actionPullDown, setActionPullDown), (stylesTableView, setStylesTableView),
-                      (styleEditor), (styleEditorBox, setStyleEditorBox));
+                      (actionPullDown, setActionPullDown), (stylesTableView, setStylesTableView));
     bindCommands(b)
         .command(kAddNewStyleAction, &QVAppearanceInspector::addNewStyleAction,
                  &QVAppearanceInspector::validateMenuItem_addNewStyleAction)
@@ -107,7 +98,7 @@ void QVAppearanceInspector::describeClass(ClassBuilder<QVAppearanceInspector>& b
 
 QVAppearanceInspector::~QVAppearanceInspector() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (styleEditor_) styleEditor_->setDelegate(nullptr);
+    if (styleEditor()) styleEditor()->setDelegate(nullptr);
     removingStyle_.putBack();
 }
 
@@ -268,12 +259,7 @@ void QVAppearanceInspector::awakeFromNib() {
         if (TableColumn* sample = table->tableColumnWithIdentifier(String::with("sample").get()))
             sample->setDataCell(QVStyleCell::styleCell().get());
     }
-    styleEditor_ = QVStyleEditor::styleEditor();
-    styleEditor_->setDelegate(this);
-    if (styleEditorBox_ && styleEditor_->editorView()) {
-        styleEditor_->editorView()->setBorderType(NoBorder);
-        styleEditorBox_->setContentView(styleEditor_->editorView());
-    }
+    installStyleEditor();
 }
 
 // ---- reverting
@@ -347,7 +333,7 @@ void QVAppearanceInspector::revert(Object* sender) {
     if (noted != noStyleIndex && noted < count) selectStyleIndex(noted);
     else if (count > 0) selectStyleIndex(count - 1);
     else selectedStyleIndex_ = noStyleIndex;
-    if (styleEditor_) styleEditor_->setStyle(styleAtIndex(selectedStyleIndex_));
+    if (styleEditor()) styleEditor()->setStyle(styleAtIndex(selectedStyleIndex_));
 }
 
 void QVAppearanceInspector::selectStyleIndex(int index) {
@@ -367,12 +353,12 @@ void QVAppearanceInspector::ok(Object* sender) {
         else stylesTableView_->deselectAll(nullptr);
     }
     selectedStyleIndex_ = index < numberOfStyles() ? index : noStyleIndex;
-    if (styleEditor_) styleEditor_->setStyle(styleAtIndex(selectedStyleIndex_));
+    if (styleEditor()) styleEditor()->setStyle(styleAtIndex(selectedStyleIndex_));
 }
 
 void QVAppearanceInspector::willDetach() {
     if (shadowColorWell_ && shadowColorWell_->isActive()) shadowColorWell_->deactivate();
-    if (styleEditor_) styleEditor_->endEditing();
+    if (styleEditor()) styleEditor()->endEditing();
     // A style held for a row dragged out goes back: the graphic never keeps the placeholder.
     removingStyle_.putBack();
     removingStyleGraphic_ = nullptr;
@@ -541,12 +527,4 @@ void QVAppearanceInspector::styleEditorDidEditStyle(QVStyleEditor* editor) {
     g->replaceStyleAtIndexWithStyle(static_cast<std::size_t>(selectedStyleIndex_), edited);
     nameUndo("edit style");
     ok(this);
-}
-
-bool QVAppearanceInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* value, const std::string& text) {
-    return value && scaledMeasurementFromString(value, String::with(text).get());
-}
-
-std::string QVAppearanceInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    return stringFromScaledMeasurement(value);
 }

@@ -15,7 +15,8 @@
 #include "QVStyleDragMatrix.h"
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/inspection/inspectors/QVTableDropDestination.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditingInspector.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/ColorWell.h"
@@ -37,21 +38,13 @@ class TableView;
 } // namespace ns
 class ZNRGraphicStyle;
 
-class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
-    NS_OBJECT(QVAppearanceInspector, QVInspector)
+class QVAppearanceInspector : public QVStyleEditingInspector {
+    NS_OBJECT(QVAppearanceInspector, QVStyleEditingInspector)
     static void describeClass(ns::ClassBuilder<QVAppearanceInspector>& b);
 
     static constexpr int noStyleIndex = -2;
 
-    std::string inspectorName() const override { return "Appearance Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 25; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void ok(ns::Object* sender) override;
     void willDetach() override;
 
@@ -108,20 +101,12 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
     ZNRGraphicStyle* removingStyle() const;
 
     // The table as a drop destination (QVAppearanceInspector+TableDrag.cpp).
-    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);
-    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);
-    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) { return true; }
-    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void concludeDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
+    QV_TABLE_DROP_DESTINATION
 
     // The style editor's delegate.
     ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
     ns::Object* styleEditorDescriptionForMultipleStyles(QVStyleEditor*) { return nullptr; }
     void styleEditorDidEditStyle(QVStyleEditor* editor);
-    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
-    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
     // The swatch's delegate: an appearance was dropped on it.
     void cellDidConcludeDragOperationControlView(ns::Object* cell, ns::Object* controlView);
 
@@ -136,8 +121,6 @@ class QVAppearanceInspector : public QVInspector, public QVStyleEditorMeasuremen
     NS_OUTLET(KLTAccessoryScrollView, scrollView, setScrollView)
     NS_OUTLET(ns::PopUpButton, actionPullDown, setActionPullDown)
     NS_OUTLET(KLTDragInsertionTableView, stylesTableView, setStylesTableView)
-    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
 
 protected:
     QVAppearanceInspector();
@@ -160,8 +143,6 @@ private:
     ns::Ref<KLTDragInsertionTableView> stylesTableView_;
     ns::Ref<ns::Array> pasteboardReceiveTypes_;
     int selectedStyleIndex_ = noStyleIndex;
-    ns::Ref<QVStyleEditor> styleEditor_;
-    ns::Ref<ns::Box> styleEditorBox_;
     // The style whose row is being dragged out, with the placeholder in its place.
     QVDraggedOutElement removingStyle_;
     // The graphic the held style belongs to.

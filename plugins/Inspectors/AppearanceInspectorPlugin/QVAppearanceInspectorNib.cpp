@@ -123,6 +123,7 @@ void buildAppearancePane(NibBuilder& nib) {
 
 } // namespace
 
-QVAppearanceInspector::QVAppearanceInspector() {
+QVAppearanceInspector::QVAppearanceInspector()
+    : QVStyleEditingInspector(QVImmediateSelectionPane("Appearance Inspector", 25)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildAppearancePane);
 }

@@ -25,22 +25,14 @@ class QVConditionalGroupInspector : public QVGroupMembersInspector {
     NS_OBJECT(QVConditionalGroupInspector, QVGroupMembersInspector)
     static void describeClass(ns::ClassBuilder<QVConditionalGroupInspector>& b);
 
-    std::string inspectorName() const override { return "Attribute Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 22; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
+    QV_INSPECTOR_PANE
     std::vector<ns::Class*> inspectorsClassesSuperceeded() const override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
     // The inspected group when it is a conditional one.
     ZNRConditionalGroup* conditionalGroup() const;
-    void awakeFromNib() override;
     void configureConditionPopUp();
     // Fills the pop-up from the comparison names and their titles; raises
     // NSInternalInconsistencyException when their counts differ.
     void configureConditionPopUpWithTypesDescriptions(ns::Array* types, ns::Dictionary* descriptions);
-    void revert(ns::Object* sender) override;
     void revertDisplayedCondition();
 
     // Choosing the displayed member and editing its condition.

@@ -80,6 +80,7 @@ void buildConditionalGroupPane(NibBuilder& nib) {
 } // namespace
 
 QVConditionalGroupInspector::QVConditionalGroupInspector()
-    : QVGroupMembersInspector(QVGroupMemberList::RowOrder::MemberOrder, conditionalPaneText) {
+    : QVGroupMembersInspector(QVImmediateSelectionPane("Attribute Inspector", 22),
+                              QVGroupMemberList::RowOrder::MemberOrder, conditionalPaneText) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildConditionalGroupPane);
 }

@@ -28,10 +28,7 @@ class QVGridInspector : public QVInspector {
     NS_OBJECT(QVGridInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVGridInspector>& b);
 
-    std::string inspectorName() const override { return "Grid Inspector"; }
     std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 21; }
-    bool wantsButtons() const override { return false; }
     bool isValidInspectorForDocumentPageSelection(ZNRDocument*, ZNRPage*, const QVInspectorSelection&) override {
         return true;
     }

@@ -76,6 +76,6 @@ void buildGridPane(NibBuilder& nib) {
 
 } // namespace
 
-QVGridInspector::QVGridInspector() {
+QVGridInspector::QVGridInspector() : QVInspector(QVImmediatePane("Grid Inspector", 21)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildGridPane);
 }

@@ -9,10 +9,7 @@ class QVGroupContentInspector : public QVGroupMembersInspector {
     NS_OBJECT(QVGroupContentInspector, QVGroupMembersInspector)
     static void describeClass(ns::ClassBuilder<QVGroupContentInspector>& b);
 
-    std::string inspectorName() const override { return "Group Inspector"; }
     std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 22; }
-    bool wantsButtons() const override { return false; }
     bool informationDescribesSelection() const override { return !currentSelection().empty(); }
     std::string informationForInspectorWindow() override;
     bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,

@@ -36,6 +36,7 @@ void buildGroupContentPane(NibBuilder& nib) {
 } // namespace
 
 QVGroupContentInspector::QVGroupContentInspector()
-    : QVGroupMembersInspector(QVGroupMemberList::RowOrder::FrontFirst, groupPaneText) {
+    : QVGroupMembersInspector(QVImmediatePane("Group Inspector", 22), QVGroupMemberList::RowOrder::FrontFirst,
+                              groupPaneText) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildGroupContentPane);
 }

@@ -49,12 +49,13 @@ NS_DEFINE_CLASS(QVLayerInspector)
 
 void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
     using T = QVLayerInspector;
+    QVEnterTableDropDestination(b);
     NS_METHODS(b, numberOfLayers, layerForRow, layerIndexForRow, layerInsertionIndexForRow, rowForLayerIndex,
                rowForLayerInsertionIndex, inspectedLayer, currentLayer, revertLayer, editNameInRowNumber,
                shouldEditLayerName, selectLayerAtIndex, selectLayer, removeLayer, awakeActionPullDown,
                validateMenuItem, validateMenuItem__ifUnlocked, validateMenuItem__ifUnlockedAndLayers,
                validateMenuItem__ifUnlockedAndSelection, numberOfRowsInTableView, tableViewSelectionDidChange,
-               removingLayer, pasteboardReceiveTypesTableView)
+               removingLayer)
         .property("inspectedLayerName", &T::inspectedLayerName, &T::setInspectedLayerName)
         .method("layers", &T::layers)
         .method("setLayerNameTo:forLayers:", &T::setLayerNameToForLayers)
@@ -72,12 +73,6 @@ void QVLayerInspector::describeClass(ClassBuilder<QVLayerInspector>& b) {
         .method("tableView:shouldRemoveRow:", &T::tableViewShouldRemoveRow)
         .method("tableView:will:removeRow:", &T::tableViewWillRemoveRow)
         .method("tableView:removeRow:", &T::tableViewRemoveRow)
-        .method("draggingEntered:tableView:", &T::draggingEnteredTableView)
-        .method("draggingUpdated:tableView:", &T::draggingUpdatedTableView)
-        .method("draggingExited:tableView:", &T::draggingExitedTableView)
-        .method("prepareForDragOperation:tableView:", &T::prepareForDragOperationTableView)
-        .method("performDragOperation:tableView:", &T::performDragOperationTableView)
-        .method("concludeDragOperation:tableView:", &T::concludeDragOperationTableView)
         NS_PROPERTIES((layerMatrix, setLayerMatrix), (layersTableView, setLayersTableView),
                       (scrollView, setScrollView), (actionPullDown, setActionPullDown));
     bindCommands(b)

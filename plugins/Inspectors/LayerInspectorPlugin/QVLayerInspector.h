@@ -12,6 +12,7 @@
 // count - r; -2 is "none" both ways.
 #include "QuiveraUI/inspection/inspectors/QVDraggedOutElement.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUI/inspection/inspectors/QVTableDropDestination.h"
 #include "appkit/Command.h"
 
 #include <string>
@@ -42,14 +43,7 @@ class QVLayerInspector : public QVInspector {
 
     static constexpr int noLayerIndex = -2;
 
-    std::string inspectorName() const override { return "Layer Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 20; }
-    bool wantsButtons() const override { return false; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void willDetach() override;
 
     // Rows and indices.
@@ -126,13 +120,7 @@ class QVLayerInspector : public QVInspector {
     ZNRLayer* removingLayer() const;
 
     // The table as the drop destination of the layer well (QVLayerInspector+TableDrag.cpp).
-    ns::Array* pasteboardReceiveTypesTableView(ns::TableView* table);
-    unsigned draggingEnteredTableView(ns::DraggingInfo* info, ns::TableView* table);
-    unsigned draggingUpdatedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void draggingExitedTableView(ns::DraggingInfo* info, ns::TableView* table);
-    bool prepareForDragOperationTableView(ns::DraggingInfo*, ns::TableView*) { return true; }
-    bool performDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
-    void concludeDragOperationTableView(ns::DraggingInfo* info, ns::TableView* table);
+    QV_TABLE_DROP_DESTINATION
 
     // Outlets.
     QVLayerDragMatrix* layerMatrix() const { return layerMatrix_.get(); }

@@ -65,6 +65,6 @@ void buildLayerPane(NibBuilder& nib) {
 
 } // namespace
 
-QVLayerInspector::QVLayerInspector() {
+QVLayerInspector::QVLayerInspector() : QVInspector(QVImmediatePane("Layer Inspector", 20)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildLayerPane);
 }

@@ -16,14 +16,7 @@ class QVMatrixInspector : public QVInspector {
     NS_OBJECT(QVMatrixInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVMatrixInspector>& b);
 
-    std::string inspectorName() const override { return "Matrix Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 30; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
 
     // The one selected graphic, the page's key graphic when nothing is
     // selected, nil when several are (or it is no matrix).

@@ -62,6 +62,6 @@ void buildMatrixPane(NibBuilder& nib) {
 
 } // namespace
 
-QVMatrixInspector::QVMatrixInspector() {
+QVMatrixInspector::QVMatrixInspector() : QVInspector(QVImmediatePane("Matrix Inspector", 30)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildMatrixPane);
 }

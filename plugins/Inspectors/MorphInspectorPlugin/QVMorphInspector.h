@@ -25,17 +25,9 @@ class QVMorphInspector : public QVInspector {
     NS_OBJECT(QVMorphInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVMorphInspector>& b);
 
-    std::string inspectorName() const override { return "Morph Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 23.6f; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
+    QV_INSPECTOR_PANE
     // The last graphic of the current selection.
     ns::Object* object() const override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
 
     void setSubclasses(ns::Array* subclasses);
     ns::Class* subclassAtIndex(int index) const;

@@ -40,6 +40,6 @@ void buildMorphPane(NibBuilder& nib) {
 
 } // namespace
 
-QVMorphInspector::QVMorphInspector() {
+QVMorphInspector::QVMorphInspector() : QVInspector(QVImmediateSelectionPane("Morph Inspector", 23.6f)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildMorphPane);
 }

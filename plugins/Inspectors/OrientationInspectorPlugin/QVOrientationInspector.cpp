@@ -101,6 +101,7 @@ void QVOrientationInspector::awakeFromNib() {
             setupCellWithAlignment(orientationMatrix_->cellAtRow(place.row, place.column), place.orientation);
 }
 
+// Raises NSInternalInconsistencyException when a direction has no cell.
 void QVOrientationInspector::revert(Object* sender) {
     ZNROrientatedShape* inspected = shape();
     QVInspector::revert(sender);

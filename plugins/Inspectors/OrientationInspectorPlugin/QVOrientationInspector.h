@@ -18,18 +18,9 @@ class QVOrientationInspector : public QVInspector {
     NS_OBJECT(QVOrientationInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVOrientationInspector>& b);
 
-    std::string inspectorName() const override { return "Shape Orientation Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 31.0f; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
+    QV_INSPECTOR_PANE
     // The last graphic of the current selection.
     ns::Object* object() const override;
-    void awakeFromNib() override;
-    // Raises NSInternalInconsistencyException when a direction has no cell.
-    void revert(ns::Object* sender) override;
 
     // Gives `cell` the direction's code as tag and the direction's picture.
     void setupCellWithAlignment(ns::Cell* cell, int orientation);

@@ -37,6 +37,7 @@ void buildOrientationPane(NibBuilder& nib) {
 
 } // namespace
 
-QVOrientationInspector::QVOrientationInspector() {
+QVOrientationInspector::QVOrientationInspector()
+    : QVInspector(QVImmediateSelectionPane("Shape Orientation Inspector", 31.0f)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildOrientationPane);
 }

@@ -15,15 +15,8 @@ class QVPageInspector : public QVInspector {
     NS_OBJECT(QVPageInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVPageInspector>& b);
 
-    std::string inspectorName() const override { return "Page Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 10; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
+    QV_INSPECTOR_PANE
     void willDetach() override;
-    void revert(ns::Object* sender) override;
 
     void setBackgroundColour(ns::Object* sender);
     void setOrientation(ns::Object* sender);

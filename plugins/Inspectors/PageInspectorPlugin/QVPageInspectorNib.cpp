@@ -116,6 +116,6 @@ void buildPagePane(NibBuilder& nib) {
 
 } // namespace
 
-QVPageInspector::QVPageInspector() {
+QVPageInspector::QVPageInspector() : QVInspector(QVImmediatePane("Page Inspector", 10)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildPagePane);
 }

@@ -13,18 +13,10 @@ class QVPositionInspector : public QVInspector {
     NS_OBJECT(QVPositionInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVPositionInspector>& b);
 
-    std::string inspectorName() const override { return "Location and Size Inspector"; }
-    std::string inspectorDisplayName() override;
+    QV_INSPECTOR_PANE
     std::vector<ns::Class*> inspectorsClassesSuperceeded() const override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 23; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
     // The last graphic of the selection.
     ns::Object* object() const override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
 
     void setOriginX(ns::Object* sender);
     void setOriginY(ns::Object* sender);

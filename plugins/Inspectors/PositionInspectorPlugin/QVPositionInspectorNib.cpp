@@ -66,6 +66,7 @@ void buildPositionPane(NibBuilder& nib) {
 
 } // namespace
 
-QVPositionInspector::QVPositionInspector() {
+QVPositionInspector::QVPositionInspector()
+    : QVInspector(QVImmediateSelectionPane("Location and Size Inspector", 23)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildPositionPane);
 }

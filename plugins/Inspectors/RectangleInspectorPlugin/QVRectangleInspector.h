@@ -18,18 +18,9 @@ class QVRectangleInspector : public QVInspector {
     NS_OBJECT(QVRectangleInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVRectangleInspector>& b);
 
-    // Shared with the conditional group's pane: choosing by name does not tell them apart.
-    std::string inspectorName() const override { return "Attribute Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 31; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
+    QV_INSPECTOR_PANE
     // The last graphic of the selection.
     ns::Object* object() const override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
 
     void updateCornerRadiusSlider(float radius);
     void updateCornerRadiusField(float radius);

@@ -76,6 +76,8 @@ void buildRectanglePane(NibBuilder& nib) {
 
 } // namespace
 
-QVRectangleInspector::QVRectangleInspector() {
+// Shared with the conditional group's pane: choosing by name does not tell them apart.
+QVRectangleInspector::QVRectangleInspector()
+    : QVInspector(QVImmediateSelectionPane("Attribute Inspector", 31)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildRectanglePane);
 }

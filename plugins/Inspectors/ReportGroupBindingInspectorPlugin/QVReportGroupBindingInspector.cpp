@@ -47,6 +47,7 @@ std::string QVReportGroupBindingInspector::inspectorDisplayName() {
     return QVReportGroupBindingString("Report Group Binding Inspector");
 }
 
+// One selected report-group client, in a document with report groups.
 bool QVReportGroupBindingInspector::isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage*,
                                                                              const QVInspectorSelection& selection) {
     // Charts answer the binding getters too but are bound by dropping a

@@ -30,18 +30,9 @@ class QVReportGroupBindingInspector : public QVInspector {
     NS_OBJECT(QVReportGroupBindingInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVReportGroupBindingInspector>& b);
 
-    std::string inspectorName() const override { return "Report Group Binding Inspector"; }
-    std::string inspectorDisplayName() override;
-    // One selected report-group client, in a document with report groups.
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 22.0f; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
+    QV_INSPECTOR_PANE
     // The last graphic of the current selection.
     ns::Object* object() const override;
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
     // The base's, then the switch follows the group: an editor may have
     // given it its first group item or taken its last.
     void ok(ns::Object* sender) override;

@@ -50,6 +50,7 @@ void buildReportGroupBindingPane(NibBuilder& nib) {
 
 } // namespace
 
-QVReportGroupBindingInspector::QVReportGroupBindingInspector() {
+QVReportGroupBindingInspector::QVReportGroupBindingInspector()
+    : QVInspector(QVImmediateSelectionPane("Report Group Binding Inspector", 22.0f)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildReportGroupBindingPane);
 }

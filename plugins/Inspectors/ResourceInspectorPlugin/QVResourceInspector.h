@@ -18,18 +18,10 @@ class QVResourceInspector : public QVInspectorWithEditors {
     NS_OBJECT(QVResourceInspector, QVInspectorWithEditors)
     static void describeClass(ns::ClassBuilder<QVResourceInspector>& b);
 
-    std::string inspectorName() const override { return "Resource Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 3.0f; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return false; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
+    QV_INSPECTOR_PANE
     void didAttach() override;
     void willDetach() override;
     void attachEditor(QVInspectorSubEditor* editor) override;
-    void revert(ns::Object* sender) override;
 
     // One new editor for each resource class that names an existing editor
     // class, asked by name, so that a plug-in's naming is seen.

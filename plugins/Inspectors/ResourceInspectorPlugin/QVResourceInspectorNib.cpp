@@ -49,6 +49,7 @@ void buildResourcePane(NibBuilder& nib) {
 
 } // namespace
 
-QVResourceInspector::QVResourceInspector() {
+QVResourceInspector::QVResourceInspector()
+    : QVInspectorWithEditors(QVImmediatePane("Resource Inspector", 3.0f)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildResourcePane);
 }

@@ -20,13 +20,10 @@ class QVShowmereInspector : public QVInspector {
 
     ~QVShowmereInspector() override;
 
-    std::string inspectorName() const override { return "Presentation Inspector"; }
     std::string displayName() override;
     bool isValidInspectorForDocumentPageSelection(ZNRDocument*, ZNRPage*, const QVInspectorSelection&) override {
         return true;
     }
-    float displayOrder() const override { return 21.01f; }
-    bool wantsButtons() const override { return false; }
     void awakeFromNib() override;
     void revert(ns::Object* sender) override;
 

@@ -70,6 +70,6 @@ void buildShowmerePane(NibBuilder& nib) {
 
 } // namespace
 
-QVShowmereInspector::QVShowmereInspector() {
+QVShowmereInspector::QVShowmereInspector() : QVInspector(QVImmediatePane("Presentation Inspector", 21.01f)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildShowmerePane);
 }

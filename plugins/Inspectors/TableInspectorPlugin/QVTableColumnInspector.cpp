@@ -47,7 +47,6 @@ using namespace ns;
 NS_DEFINE_CLASS(QVTableColumnInspector)
 
 void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>& b) {
-    enterMeasurementParsing(b);
     NS_METHODS(b, table, segmentForDataCellType, dataCellTypeForSegment, inspectedDataCellType,
                setColumnWidth, setAutoSizing, setRepeatSameValue, addBackgroundFillStyle,
                removeBackgroundFillStyle, setHeaderAlignment, setHeaderTextPosition, setHeaderTextColor,
@@ -74,13 +73,10 @@ void QVTableColumnInspector::describeClass(ClassBuilder<QVTableColumnInspector>&
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextPosition)
         .method("forallColumns:setDataCellOfType:textColor:",
                 &QVTableColumnInspector::forallColumnsSetDataCellOfTypeTextColor)
-        .method("styleEditor:stringFromMeasurement:",
-                &QVTableColumnInspector::styleEditorStringFromMeasurement)
         NS_PROPERTIES((tabView, setTabView), (widthField, setWidthField),
                       (autoSizingSwitch, setAutoSizingSwitch),
                       (dontRepeatSameValueSwitch, setDontRepeatSameValueSwitch),
-                      (styleChooserPullDown, setStyleChooserPullDown), (styleEditor),
-                      (styleEditorBox, setStyleEditorBox), (headerViewTitle, setHeaderViewTitle),
+                      (styleChooserPullDown, setStyleChooserPullDown), (headerViewTitle, setHeaderViewTitle),
                       (headerFontView, setHeaderFontView), (headerTextColourWell, setHeaderTextColourWell),
                       (headerAlignmentMatrix, setHeaderAlignmentMatrix),
                       (headerPositionMatrix, setHeaderPositionMatrix),
@@ -208,13 +204,8 @@ void QVTableColumnInspector::awakeFromNib() {
                                                   "");
         remove->setTarget(this);
     }
-    styleEditor_ = QVStyleEditor::styleEditor();
-    styleEditor_->setDelegate(this);
-    if (styleEditorBox_ && styleEditor_->editorView()) {
-        styleEditor_->editorView()->setBorderType(NoBorder);
-        styleEditorBox_->setContentView(styleEditor_->editorView());
-    }
-    styleEditor_->setFillTypeEnabled(false);
+    installStyleEditor();
+    styleEditor()->setFillTypeEnabled(false);
     configureTextAlignmentMatrix(headerAlignmentMatrix_.get(),
                                  NS_ACTION(QVTableColumnInspector::setHeaderAlignment).selector());
     if (Cell* same = headerAlignmentMatrix_ ? headerAlignmentMatrix_->cellWithTag(-1) : nullptr)
@@ -258,7 +249,7 @@ void QVTableColumnInspector::willDetach() {
     removeMergeTokenTextViewObserver();
     for (KLTMultipleColorWell* well : {headerTextColourWell_.get(), dataCellTextColourWell_.get()})
         if (well && well->isActive()) well->deactivate();
-    if (styleEditor_) styleEditor_->endEditing();
+    if (styleEditor()) styleEditor()->endEditing();
     QVInspector::willDetach();
 }
 
@@ -288,10 +279,10 @@ void QVTableColumnInspector::revert(Object* sender) {
         dontRepeatSameValueSwitch_->setEnabled(column);
         dontRepeatSameValueSwitch_->setState(column && !column->repeatSameValue() ? OnState : OffState);
     }
-    if (styleEditor_) {
+    if (styleEditor()) {
         std::vector<Ref<ZNRGraphicStyle>> styles = tableColumnBackgroundStyles();
-        if (styles.empty()) styleEditor_->setStyle(nullptr);
-        else styleEditor_->setStyleIsMultiple(styles.front().get(), styles.size() > 1);
+        if (styles.empty()) styleEditor()->setStyle(nullptr);
+        else styleEditor()->setStyleIsMultiple(styles.front().get(), styles.size() > 1);
     }
 }
 
@@ -736,7 +727,7 @@ void QVTableColumnInspector::addBackgroundFillStyle(Object* sender) {
     ZNRTable* t = table();
     if (!styleClass || !t || !styleClass->isSubclassOfClass(ZNRGraphicStyle::classObject())) return;
     auto* kind = metaclassCast<ZNRGraphicStyle>(styleClass);
-    const bool replaces = styleEditor_ && styleEditor_->style();
+    const bool replaces = styleEditor() && styleEditor()->style();
     if (ZNRTableColumn* selected = t->selectedColumn()) {
         const bool odd = t->indexOfSelectedColumn() % 2 == 1;
         selected->setStyle((odd ? kind->tableColumnOddStyle() : kind->tableColumnEvenStyle()).get());
@@ -762,7 +753,7 @@ bool QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle(MenuItem* it
     auto* styleClass = item ? dynamicCast<Class>(item->representedObject()) : nullptr;
     if (styleClass && styleClass->isSubclassOfClass(ZNRGraphicStyle::classObject())) {
         Ref<ZNRGraphicStyle> sample = metaclassCast<ZNRGraphicStyle>(styleClass)->defaultStyle();
-        const bool present = styleEditor_ && styleEditor_->style();
+        const bool present = styleEditor() && styleEditor()->style();
         item->setTitle(ns::format(QVTableInspectorString(present ? "Set Background %@" : "Add Background %@"),
                                   sample->typeDescription()));
     }
@@ -770,7 +761,7 @@ bool QVTableColumnInspector::validateMenuItemAddBackgroundFillStyle(MenuItem* it
 }
 
 bool QVTableColumnInspector::validateMenuItemRemoveBackgroundFillStyle(MenuItem*) {
-    return styleEditor_ && styleEditor_->style();
+    return styleEditor() && styleEditor()->style();
 }
 
 void QVTableColumnInspector::styleEditorDidEditStyle(QVStyleEditor* editor) {
@@ -800,14 +791,6 @@ Ref<Object> QVTableColumnInspector::styleEditorDescriptionForNoStyle(QVStyleEdit
 Ref<Object> QVTableColumnInspector::styleEditorDescriptionForMultipleStyles(QVStyleEditor*) {
     if (tableColumnBackgroundStyles().empty()) return nullptr;
     return String::with(QVTableInspectorString("Multiple Background Styles"));
-}
-
-bool QVTableColumnInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* value, const std::string& text) {
-    return value && scaledMeasurementFromString(value, String::with(text).get());
-}
-
-std::string QVTableColumnInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    return stringFromScaledMeasurement(value);
 }
 
 // ---- Outlets

@@ -9,7 +9,7 @@
 // and change the field editor's text instead.
 #include "QVKApplication/controls/KLTMultipleColorWell.h"
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditingInspector.h"
 
 #include "appkit/Box.h"
 #include "appkit/Button.h"
@@ -38,19 +38,12 @@ class ZNRGraphicStyle;
 class ZNRTable;
 class ZNRTableColumn;
 
-class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
-    NS_OBJECT(QVTableColumnInspector, QVInspector)
+class QVTableColumnInspector : public QVStyleEditingInspector {
+    NS_OBJECT(QVTableColumnInspector, QVStyleEditingInspector)
     static void describeClass(ns::ClassBuilder<QVTableColumnInspector>& b);
 
-    std::string inspectorName() const override { return "Table Column Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
+    QV_INSPECTOR_PANE
     std::string titleForInspectorWindow() override;
-    float displayOrder() const override { return 51; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
     void didAttach() override;
     void willDetach() override;
 
@@ -109,8 +102,6 @@ class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasureme
     ns::Ref<ns::Object> styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
     ns::Ref<ns::Object> styleEditorDescriptionForMultipleStyles(QVStyleEditor* editor);
     void styleEditorDidEditStyle(QVStyleEditor* editor);
-    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
-    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
 
     // Menu validation of the background pull-down.
     bool validateMenuItem(ns::MenuItem* item);
@@ -123,8 +114,6 @@ class QVTableColumnInspector : public QVInspector, public QVStyleEditorMeasureme
     NS_OUTLET(ns::Button, autoSizingSwitch, setAutoSizingSwitch)
     NS_OUTLET(ns::Button, dontRepeatSameValueSwitch, setDontRepeatSameValueSwitch)
     NS_OUTLET(ns::PopUpButton, styleChooserPullDown, setStyleChooserPullDown)
-    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
     NS_OUTLET(ns::TextField, headerViewTitle, setHeaderViewTitle)
     KLTMultipleFontView* headerFontView() const { return headerFontView_.get(); }
     void setHeaderFontView(KLTMultipleFontView* view);
@@ -166,8 +155,6 @@ private:
     ns::Ref<ns::TextField> widthField_;
     ns::Ref<ns::Button> autoSizingSwitch_, dontRepeatSameValueSwitch_;
     ns::Ref<ns::PopUpButton> styleChooserPullDown_;
-    ns::Ref<QVStyleEditor> styleEditor_;
-    ns::Ref<ns::Box> styleEditorBox_;
     ns::Ref<ns::TextField> headerViewTitle_;
     ns::Ref<KLTMultipleFontView> headerFontView_;
     ns::Ref<KLTMultipleColorWell> headerTextColourWell_;

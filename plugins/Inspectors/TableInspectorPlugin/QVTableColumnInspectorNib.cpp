@@ -128,6 +128,7 @@ void buildTableColumnPane(NibBuilder& nib) {
 
 } // namespace
 
-QVTableColumnInspector::QVTableColumnInspector() {
+QVTableColumnInspector::QVTableColumnInspector()
+    : QVStyleEditingInspector(QVImmediatePane("Table Column Inspector", 51)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildTableColumnPane);
 }

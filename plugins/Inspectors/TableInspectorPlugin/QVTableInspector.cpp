@@ -33,7 +33,6 @@ using namespace ns;
 NS_DEFINE_CLASS(QVTableInspector)
 
 void QVTableInspector::describeClass(ClassBuilder<QVTableInspector>& b) {
-    enterMeasurementParsing(b);
     NS_METHODS(b, table, setHeaderHeight, setRowHeight, setRowSpacing, setAlternativeRowSpacing, setColumnSpacing,
                setRoundedRowFill, addColumn, removeColumn, setDrawAlternativeOnBreakAction,
                setDrawAlternativeOnEndOfDataAction, setMoveToBottomOnEndOfDataAction, selectStyle, addStyle,
@@ -43,14 +42,12 @@ void QVTableInspector::describeClass(ClassBuilder<QVTableInspector>& b) {
                selectedStyleDefaultSelector, selectedStyle, updateSelectedStyleWithStyle,
                styleEditorDescriptionForNoStyle, styleEditorDescriptionForMultipleStyles, styleEditorDidEditStyle)
         .method("addStyleChooserItemWithTitle:tag:style:", &QVTableInspector::addStyleChooserItemWithTitleTagStyle)
-        .method("styleEditor:stringFromMeasurement:", &QVTableInspector::styleEditorStringFromMeasurement)
         NS_PROPERTIES((tabView, setTabView), (removeColumnButton, setRemoveColumnButton),
                       (addColumnButton, setAddColumnButton), (headerHeightField, setHeaderHeightField),
                       (rowHeightField, setRowHeightField), (rowSpacingField, setRowSpacingField),
                       (alternativeRowSpacingField, setAlternativeRowSpacingField),
                       (columnSpacingField, setColumnSpacingField), (styleChooserPopUp, setStyleChooserPopUp),
-                      (styleActionButton, setStyleActionButton), (styleEditor),
-                      (styleEditorBox, setStyleEditorBox), (roundedRowFillSwitch, setRoundedRowFillSwitch),
+                      (styleActionButton, setStyleActionButton), (roundedRowFillSwitch, setRoundedRowFillSwitch),
                       (breakAlternativeSwitch, setBreakAlternativeSwitch),
                       (endOfDataAlternativeSwitch, setEndOfDataAlternativeSwitch),
                       (endOfDataBottomSwitch, setEndOfDataBottomSwitch));
@@ -85,16 +82,11 @@ void QVTableInspector::awakeFromNib() {
         field->setDelegate(this);
         field->setAction(action);
     }
-    styleEditor_ = QVStyleEditor::styleEditor();
-    styleEditor_->setDelegate(this);
-    if (styleEditorBox_ && styleEditor_->editorView()) {
-        styleEditor_->editorView()->setBorderType(NoBorder);
-        styleEditorBox_->setContentView(styleEditor_->editorView());
-    }
+    installStyleEditor();
     // A table's backgrounds are plain fills without clipping or joins.
-    styleEditor_->setFillTypeEnabled(false);
-    styleEditor_->setStrokeClipEnabled(false);
-    styleEditor_->setStrokeJoinEnabled(false);
+    styleEditor()->setFillTypeEnabled(false);
+    styleEditor()->setStrokeClipEnabled(false);
+    styleEditor()->setStrokeJoinEnabled(false);
     if (styleChooserPopUp_) {
         styleChooserPopUp_->setAutoenablesItems(false);
         NotificationCenter::defaultCenter()->addObserver(this,
@@ -153,7 +145,7 @@ void QVTableInspector::revertActionSwitches(ZNRTable* t) {
 }
 
 void QVTableInspector::willDetach() {
-    if (styleEditor_) styleEditor_->endEditing();
+    if (styleEditor()) styleEditor()->endEditing();
     QVInspector::willDetach();
 }
 
@@ -353,7 +345,7 @@ void QVTableInspector::revertStyleEditor() {
     if (MenuItem* item = styleChooserPopUp_ ? styleChooserPopUp_->selectedItem() : nullptr) chosenStyleTag_ = item->tag();
     // No entries: nothing to ask the table for.
     Ref<ZNRGraphicStyle> style = selectedStyleEntry() ? selectedStyle() : nullptr;
-    if (styleEditor_) styleEditor_->setStyle(style.get());
+    if (styleEditor()) styleEditor()->setStyle(style.get());
     if (styleChooserPopUp_) {
         styleChooserPopUp_->synchronizeTitleAndSelectedItem();
         if (MenuItem* item = styleChooserPopUp_->selectedItem()) {
@@ -362,7 +354,7 @@ void QVTableInspector::revertStyleEditor() {
         }
     }
     if (styleActionButton_) {
-        const bool present = styleEditor_ && styleEditor_->style();
+        const bool present = styleEditor() && styleEditor()->style();
         styleActionButton_->setTitle(QVTableInspectorString(present ? "Remove" : "Add"));
         styleActionButton_->setTarget(this);
         styleActionButton_->setAction(present ? NS_ACTION(QVTableInspector::removeStyle).selector()
@@ -413,14 +405,6 @@ std::string QVTableInspector::styleEditorDescriptionForNoStyle(QVStyleEditor*) {
 void QVTableInspector::styleEditorDidEditStyle(QVStyleEditor* editor) {
     updateSelectedStyleWithStyle(editor ? editor->style() : nullptr);
     ok(this);
-}
-
-bool QVTableInspector::styleEditorMeasurementFromString(QVStyleEditor*, float* value, const std::string& text) {
-    return value && scaledMeasurementFromString(value, String::with(text).get());
-}
-
-std::string QVTableInspector::styleEditorStringFromMeasurement(QVStyleEditor*, float value) {
-    return stringFromScaledMeasurement(value);
 }
 
 void QVTableInspector::setStyleChooserPopUp(QVStyleChooserPopUpButton* button) {

@@ -6,7 +6,7 @@
 // bundle's "TableInspectorStylePopUpEntries": each entry names the table's
 // getter, from which its setter and the table class's default are named.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
-#include "QuiveraUI/styles/style-editor/QVStyleEditor.h"
+#include "QuiveraUI/styles/style-editor/QVStyleEditingInspector.h"
 #include "appkit/Box.h"
 #include "appkit/Button.h"
 #include "appkit/TabView.h"
@@ -25,18 +25,11 @@ class QVStyleChooserPopUpButton;
 class ZNRGraphicStyle;
 class ZNRTable;
 
-class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementParsing {
-    NS_OBJECT(QVTableInspector, QVInspector)
+class QVTableInspector : public QVStyleEditingInspector {
+    NS_OBJECT(QVTableInspector, QVStyleEditingInspector)
     static void describeClass(ns::ClassBuilder<QVTableInspector>& b);
 
-    std::string inspectorName() const override { return "Table Inspector"; }
-    std::string inspectorDisplayName() override;
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    float displayOrder() const override { return 50; }
-    bool wantsButtons() const override { return false; }
-    void awakeFromNib() override;
-    void revert(ns::Object* sender) override;
+    QV_INSPECTOR_PANE
     void willDetach() override;
 
     // The last graphic of the selection.
@@ -80,8 +73,6 @@ class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementPars
     std::string styleEditorDescriptionForNoStyle(QVStyleEditor* editor);
     ns::Object* styleEditorDescriptionForMultipleStyles(QVStyleEditor*) { return nullptr; }
     void styleEditorDidEditStyle(QVStyleEditor* editor);
-    bool styleEditorMeasurementFromString(QVStyleEditor* editor, float* value, const std::string& text) override;
-    std::string styleEditorStringFromMeasurement(QVStyleEditor* editor, float value);
 
     // Outlets.
     NS_OUTLET(ns::TabView, tabView, setTabView)
@@ -95,8 +86,6 @@ class QVTableInspector : public QVInspector, public QVStyleEditorMeasurementPars
     QVStyleChooserPopUpButton* styleChooserPopUp() const { return styleChooserPopUp_.get(); }
     void setStyleChooserPopUp(QVStyleChooserPopUpButton* button);
     NS_OUTLET(ns::Button, styleActionButton, setStyleActionButton)
-    QVStyleEditor* styleEditor() const { return styleEditor_.get(); }
-    NS_OUTLET(ns::Box, styleEditorBox, setStyleEditorBox)
     NS_OUTLET(ns::Button, roundedRowFillSwitch, setRoundedRowFillSwitch)
     NS_OUTLET(ns::Button, breakAlternativeSwitch, setBreakAlternativeSwitch)
     NS_OUTLET(ns::Button, endOfDataAlternativeSwitch, setEndOfDataAlternativeSwitch)
@@ -121,8 +110,6 @@ private:
         columnSpacingField_;
     ns::Ref<QVStyleChooserPopUpButton> styleChooserPopUp_;
     ns::Ref<ns::Button> styleActionButton_;
-    ns::Ref<QVStyleEditor> styleEditor_;
-    ns::Ref<ns::Box> styleEditorBox_;
     ns::Ref<ns::Button> roundedRowFillSwitch_;
     ns::Ref<ns::Array> stylePopUpEntries_;
     bool entriesLoaded_ = false;

@@ -76,4 +76,6 @@ void buildTablePane(NibBuilder& nib) {
 
 } // namespace
 
-QVTableInspector::QVTableInspector() { QVRegisterPaneNib(classObject()->name(), classObject(), buildTablePane); }
+QVTableInspector::QVTableInspector() : QVStyleEditingInspector(QVImmediatePane("Table Inspector", 50)) {
+    QVRegisterPaneNib(classObject()->name(), classObject(), buildTablePane);
+}

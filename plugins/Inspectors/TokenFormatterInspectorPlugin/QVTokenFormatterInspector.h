@@ -28,17 +28,9 @@ class QVTokenFormatterInspector : public QVInspectorWithEditors {
     // The entry for no formatter in the class list; its leading blank sorts it first.
     static constexpr const char* noFormatterMarker = " _NoFormatter_ ";
 
-    std::string inspectorName() const override { return "Token Formatter Inspector"; }
-    std::string inspectorDisplayName() override;
-    float displayOrder() const override { return 31; }
-    bool wantsButtons() const override { return false; }
-    bool informationDescribesSelection() const override { return true; }
-    bool isValidInspectorForDocumentPageSelection(ZNRDocument* document, ZNRPage* page,
-                                                  const QVInspectorSelection& selection) override;
-    void awakeFromNib() override;
+    QV_INSPECTOR_PANE
     void didAttach() override;
     void willDetach() override;
-    void revert(ns::Object* sender) override;
 
     // The last graphic of the selection.
     ZNRGraphic* graphic() const;

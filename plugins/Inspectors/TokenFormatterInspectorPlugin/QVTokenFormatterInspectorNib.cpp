@@ -42,7 +42,8 @@ void buildTokenFormatterPane(NibBuilder& nib) {
 
 } // namespace
 
-QVTokenFormatterInspector::QVTokenFormatterInspector() {
+QVTokenFormatterInspector::QVTokenFormatterInspector()
+    : QVInspectorWithEditors(QVImmediateSelectionPane("Token Formatter Inspector", 31)) {
     QVRegisterPaneNib(classObject()->name(), classObject(), buildTokenFormatterPane);
     buildFormatterClassNames();
 }

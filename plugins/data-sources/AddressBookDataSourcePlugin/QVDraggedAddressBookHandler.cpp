@@ -23,7 +23,8 @@ void QVDraggedAddressBookHandler::describeClass(ClassBuilder<QVDraggedAddressBoo
     b.method("draggedAddressBookFilename:", &QVDraggedAddressBookHandler::draggedAddressBookFilename);
 }
 
-QVDraggedAddressBookHandler::QVDraggedAddressBookHandler() {
+QVDraggedAddressBookHandler::QVDraggedAddressBookHandler()
+    : QVDragOperationHandler({.name = "Address Book handler", .priority = 95}) {
     addPasteboardType(NSFilenamesPboardType);
 }
 
@@ -41,10 +42,6 @@ DragOperation QVDraggedAddressBookHandler::draggingUpdated(DraggingInfo* info, Z
     if (draggedAddressBookFilename(info).empty()) return DragOperationNone;
     updateHighlight(true, pageView);
     return DragOperationGeneric;
-}
-
-void QVDraggedAddressBookHandler::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    updateHighlight(false, pageView);
 }
 
 std::string QVDraggedAddressBookHandler::infoWindowAnnotationString() {

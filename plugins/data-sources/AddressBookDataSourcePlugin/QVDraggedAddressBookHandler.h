@@ -9,15 +9,9 @@ class QVDraggedAddressBookHandler : public QVDragOperationHandler {
     NS_OBJECT(QVDraggedAddressBookHandler, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDraggedAddressBookHandler>& b);
 
-    std::string name() const override { return "Address Book handler"; }
-    unsigned priority() const override { return 95; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
     std::string infoWindowAnnotationString() override;
     void annotateHighlightForGraphic(ZNRGraphic* graphic, ZNRPageView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
 
     // The dragged address book file or folder of cards; empty when the drag is anything else.
     std::string draggedAddressBookFilename(ns::DraggingInfo* info) const;

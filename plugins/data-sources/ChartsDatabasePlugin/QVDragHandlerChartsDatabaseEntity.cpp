@@ -38,7 +38,9 @@ const QVDragHandlerChartsDatabaseEntity::EngineClasses& QVDragHandlerChartsDatab
     return chartsEntityEngineClasses;
 }
 
-QVDragHandlerChartsDatabaseEntity::QVDragHandlerChartsDatabaseEntity() {
+// Below every other handler's priority: asked before the table-making handler of the same type.
+QVDragHandlerChartsDatabaseEntity::QVDragHandlerChartsDatabaseEntity()
+    : QVDragOperationHandler({.name = "Entity handler", .priority = 90}) {
     addPasteboardType(QuiveraEngineReportGroupNamePasteboardType);
 }
 

@@ -29,14 +29,8 @@ class QVDragHandlerChartsDatabaseEntity : public QVDragOperationHandler {
     // Looked up on the class's first use (of this class, not of its subclasses).
     static const EngineClasses& engineClasses();
 
-    std::string name() const override { return "Entity handler"; }
-    // Below every other handler's: asked before the table-making handler of the same type.
-    unsigned priority() const override { return 90; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
+    QV_PAGE_DROP_OPERATIONS
     void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
     void concludeDragOperation(ns::DraggingInfo* info) override;
 
     // The chart found under the pointer by the last update of this drag.

@@ -7,9 +7,7 @@ class QVDocumentMergeTokenSource : public QVSimpleMergeTokenSource {
     NS_OBJECT(QVDocumentMergeTokenSource, QVSimpleMergeTokenSource)
     static void describeClass(ns::ClassBuilder<QVDocumentMergeTokenSource>& b);
 
-    std::string mergeTokenSourceName() const override { return "Document Tokens"; }
     std::string mergeTokenSourceDisplayName() const override;
-    float displayOrder() const override { return 20; }
     bool isValidMergeTokenSourceForDocument(ZNRDocument*) override { return true; }
     // The document icon at the palette's image size, made on first use.
     ns::Image* mergeTokenSourceImage() override;
@@ -17,7 +15,8 @@ class QVDocumentMergeTokenSource : public QVSimpleMergeTokenSource {
     std::string browserTitleOfColumn(ns::Browser* sender, long column) override;
 
 protected:
-    QVDocumentMergeTokenSource() = default;
+    QVDocumentMergeTokenSource()
+        : QVSimpleMergeTokenSource(QVMergeTokenSourceTraits{.name = "Document Tokens", .displayOrder = 20}) {}
 
 private:
     ns::Ref<ns::Image> mergeTokenSourceImage_;

@@ -36,11 +36,9 @@ class QVExpressionMergeTokenSource : public QVMergeTokenSource {
     static void describeClass(ns::ClassBuilder<QVExpressionMergeTokenSource>& b);
 
     // ---- The palette page.
-    std::string mergeTokenSourceName() const override { return "Expression Tokens"; }
     std::string mergeTokenSourceDisplayName() const override;
     // The bundle's picture at the palette's button size.
     ns::Image* mergeTokenSourceImage() override;
-    float displayOrder() const override { return 70.0f; }
     bool isValidMergeTokenSourceForDocument(ZNRDocument*) override { return true; }
     unsigned numberOfMergeTokens() override { return 0; }
     // A new token of the current expression at each call; nil without the

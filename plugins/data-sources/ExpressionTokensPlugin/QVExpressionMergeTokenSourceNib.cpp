@@ -173,6 +173,7 @@ void buildExpressionTokensNib(NibBuilder& nib) {
 
 } // namespace
 
-QVExpressionMergeTokenSource::QVExpressionMergeTokenSource() {
+QVExpressionMergeTokenSource::QVExpressionMergeTokenSource()
+    : QVMergeTokenSource(QVMergeTokenSourceTraits{.name = "Expression Tokens", .displayOrder = 70.0f}) {
     QVRegisterPaneNib(classObject()->name(), classObject(), &buildExpressionTokensNib);
 }

@@ -91,7 +91,9 @@ void QVUserDefinedMergeTokenSource::describeClass(ClassBuilder<QVUserDefinedMerg
             +[](QVUserDefinedMergeTokenSource* self, MenuItem*) { return !self->tokens().empty(); });
 }
 
-QVUserDefinedMergeTokenSource::QVUserDefinedMergeTokenSource() : valueClassNames_(ZNRDocument::userMergeItemClassNames()) {
+QVUserDefinedMergeTokenSource::QVUserDefinedMergeTokenSource()
+    : QVMergeTokenSource(QVMergeTokenSourceTraits{.name = "User Defined Tokens", .displayOrder = 70}),
+      valueClassNames_(ZNRDocument::userMergeItemClassNames()) {
     tokens_.reserve(10);
     registerNib();
     Bundle* bundle = Bundle::bundleForClass(QVUserDefinedMergeTokenSourcePlugin::classObject());

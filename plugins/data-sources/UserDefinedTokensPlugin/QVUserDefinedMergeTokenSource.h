@@ -37,9 +37,7 @@ class QVUserDefinedMergeTokenSource : public QVMergeTokenSource {
     static void describeClass(ns::ClassBuilder<QVUserDefinedMergeTokenSource>& b);
 
     // ---- The source.
-    std::string mergeTokenSourceName() const override { return "User Defined Tokens"; }
     std::string mergeTokenSourceDisplayName() const override;
-    float displayOrder() const override { return 70; }
     bool isValidMergeTokenSourceForDocument(ZNRDocument*) override { return true; }
     unsigned numberOfMergeTokens() override { return static_cast<unsigned>(tokens_.size()); }
     ZNRMergeToken* mergeToken() override;

@@ -21,7 +21,8 @@ void QVDragHandleriTunesLibrary::describeClass(ClassBuilder<QVDragHandleriTunesL
     b.method("draggedLibraryFilenames:", &QVDragHandleriTunesLibrary::draggedLibraryFilenames);
 }
 
-QVDragHandleriTunesLibrary::QVDragHandleriTunesLibrary() {
+QVDragHandleriTunesLibrary::QVDragHandleriTunesLibrary()
+    : QVDragOperationHandler({.name = "iTunes Library handler", .priority = 95}) {
     addPasteboardType(NSFilenamesPboardType);
 }
 
@@ -37,10 +38,6 @@ DragOperation QVDragHandleriTunesLibrary::draggingUpdated(DraggingInfo* info, ZN
     if (draggedLibraryFilenames(info).empty()) return DragOperationNone;
     updateHighlight(true, pageView);
     return DragOperationGeneric;
-}
-
-void QVDragHandleriTunesLibrary::draggingExited(DraggingInfo*, ZNRPageEditorView* pageView) {
-    updateHighlight(false, pageView);
 }
 
 bool QVDragHandleriTunesLibrary::performDragOperation(DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView*) {

@@ -9,13 +9,7 @@ class QVDragHandleriTunesLibrary : public QVDragOperationHandler {
     NS_OBJECT(QVDragHandleriTunesLibrary, QVDragOperationHandler)
     static void describeClass(ns::ClassBuilder<QVDragHandleriTunesLibrary>& b);
 
-    std::string name() const override { return "iTunes Library handler"; }
-    unsigned priority() const override { return 95; }
-    ns::DragOperation draggingUpdated(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView,
-                                      ns::Point location) override;
-    void draggingExited(ns::DraggingInfo* info, ZNRPageEditorView* pageView) override;
-    bool prepareForDragOperation(ns::DraggingInfo*, ZNRDocument*, ZNRPageEditorView*) override { return true; }
-    bool performDragOperation(ns::DraggingInfo* info, ZNRDocument* document, ZNRPageEditorView* pageView) override;
+    QV_PAGE_DROP_OPERATIONS
 
     // The dragged music libraries; empty when the drag is anything else.
     std::vector<std::string> draggedLibraryFilenames(ns::DraggingInfo* info) const;

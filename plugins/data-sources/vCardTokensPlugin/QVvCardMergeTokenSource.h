@@ -8,9 +8,7 @@ class QVvCardMergeTokenSource : public QVSimpleMergeTokenSource {
     NS_OBJECT(QVvCardMergeTokenSource, QVSimpleMergeTokenSource)
     static void describeClass(ns::ClassBuilder<QVvCardMergeTokenSource>& b);
 
-    std::string mergeTokenSourceName() const override { return "vCard Plus Tokens"; }
     std::string mergeTokenSourceDisplayName() const override;
-    float displayOrder() const override { return 35; }
     bool isValidMergeTokenSourceForDocument(ZNRDocument*) override { return true; }
     ns::Image* mergeTokenSourceImage() override;
     void buildTokensArray() override;
@@ -20,5 +18,7 @@ class QVvCardMergeTokenSource : public QVSimpleMergeTokenSource {
     void didAttach() override;
 
 protected:
-    QVvCardMergeTokenSource() = default;
+    QVvCardMergeTokenSource()
+        : QVSimpleMergeTokenSource(
+              QVMergeTokenSourceTraits{.name = "vCard Plus Tokens", .displayOrder = 35}) {}
 };
