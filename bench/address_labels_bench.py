@@ -5,9 +5,11 @@ plain vCard reader (bench/address_labels_reportlab.py), in the same run: each
 a fresh child process, interleaved, medians of ROUNDS. The books come from
 tests/tools/make_address_book.py; the two PDFs' texts (pdftotext) are
 compared line by line. Installs Debian's ReportLab when no interpreter here
-has it.
+has it. With --before, another build's program (the same program before a
+change) runs in the same rounds, so a change is measured beside ReportLab in
+one run, under one load.
 
-    bench/address_labels_bench.py BUILD_DIR [--cards 10000 100000] [--rounds 3]
+    bench/address_labels_bench.py BUILD_DIR [--before OTHER_BUILD_DIR] [--cards 10000 100000] [--rounds 3]
 """
 import argparse
 import os
@@ -49,10 +51,14 @@ def main():
     parser.add_argument("build_dir")
     parser.add_argument("--cards", type=int, nargs="+", default=[10_000, 100_000])
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--before", help="another build directory whose program runs in the same rounds")
     args = parser.parse_args()
-    engine = Path(args.build_dir) / "bench" / "address_labels"
-    if not engine.exists():
-        sys.exit(f"{engine} is not built (cmake --build --preset release --target address_labels)")
+    engines = {"Quivera": Path(args.build_dir) / "bench" / "address_labels"}
+    if args.before:
+        engines["Quivera before"] = Path(args.before) / "bench" / "address_labels"
+    for engine in engines.values():
+        if not engine.exists():
+            sys.exit(f"{engine} is not built (cmake --build --preset release --target address_labels)")
     reportlab_python = python_with("reportlab", "python3-reportlab")
     rows = []
     with tempfile.TemporaryDirectory() as folder:
@@ -60,19 +66,21 @@ def main():
             book = Path(folder) / f"book-{cards}.vcf"
             subprocess.run([sys.executable, str(HERE.parent / "tests/tools/make_address_book.py"), "--cards",
                             str(cards), str(book)], check=True)
-            outputs = {name: str(Path(folder) / f"{name}-{cards}.pdf") for name in ("Quivera", "ReportLab")}
-            commands = {"Quivera": [str(engine), str(book), outputs["Quivera"]],
-                        "ReportLab": [reportlab_python, str(HERE / "address_labels_reportlab.py"), str(book),
-                                      outputs["ReportLab"]]}
+            outputs = {name: str(Path(folder) / f"{name}-{cards}.pdf") for name in [*engines, "ReportLab"]}
+            commands = {name: [str(engine), str(book), outputs[name]] for name, engine in engines.items()}
+            commands["ReportLab"] = [reportlab_python, str(HERE / "address_labels_reportlab.py"), str(book),
+                                     outputs["ReportLab"]]
             samples = {name: [] for name in commands}
             for _ in range(args.rounds):
                 for name, command in commands.items():
                     samples[name].append(measured(command))
-            if text_lines(outputs["Quivera"]) != text_lines(outputs["ReportLab"]):
-                sys.exit(f"the labels of {cards:,} cards differ between Quivera and ReportLab")
+            reference = text_lines(outputs["ReportLab"])
+            for name in engines:
+                if text_lines(outputs[name]) != reference:
+                    sys.exit(f"the labels of {cards:,} cards differ between {name} and ReportLab")
             for name, runs in samples.items():
                 rows.append((f"{cards:,}", name, *(statistics.median(r[i] for r in runs) for i in range(6))))
-    print(f"load average: {os.getloadavg()[0]:.2f}; medians of {args.rounds}; the labels' text is the same in both\n")
+    print(f"load average: {os.getloadavg()[0]:.2f}; medians of {args.rounds}; every program's labels have ReportLab's text\n")
     print("| cards | run | whole process s | processor s | reading s | printing s | peak MiB | of which the book read MiB |")
     print("|---|---|---|---|---|---|---|---|")
     for cards, name, wall, peak, read, printed, read_peak, cpu in rows:

@@ -60,8 +60,22 @@ std::vector<std::string> VCardProperty::types() const {
 }
 
 bool VCardProperty::hasType(std::string_view type) const {
-    auto all = types();
-    return std::find(all.begin(), all.end(), type) != all.end();
+    // As types() would find it, without making the list: the import asks a
+    // dozen times for every card.
+    if (type.empty()) return false;
+    auto isType = [&](std::string_view written) {
+        return written.size() == type.size() &&
+               std::equal(written.begin(), written.end(), type.begin(),
+                          [](unsigned char c, char wanted) { return std::tolower(c) == wanted; });
+    };
+    for (const auto& [name, value] : parameters) {
+        if (name != "TYPE") continue;
+        std::string_view rest = value;
+        for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos; rest.remove_prefix(comma + 1))
+            if (isType(rest.substr(0, comma))) return true;
+        if (isType(rest)) return true;
+    }
+    return false;
 }
 
 std::string VCardProperty::text() const { return splitUnescaped(value, 0).front(); }

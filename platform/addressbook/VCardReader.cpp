@@ -31,8 +31,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view wanted) {
+    // Every line's head is searched: only places that start like `wanted` are compared.
+    const int first = std::tolower(static_cast<unsigned char>(wanted.front()));
     for (std::size_t i = 0; i + wanted.size() <= text.size(); ++i)
-        if (equalsIgnoringCase(text.substr(i, wanted.size()), wanted)) return true;
+        if (std::tolower(static_cast<unsigned char>(text[i])) == first &&
+            equalsIgnoringCase(text.substr(i, wanted.size()), wanted))
+            return true;
     return false;
 }
 
@@ -119,8 +123,10 @@ public:
     bool peekContinues() const { return at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t'); }
     // The next physical line, without taking it.
     std::string_view peek() const {
-        std::size_t end = text_.find_first_of("\r\n", at_);
-        return text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+        // A plain scan: find_first_of looks each character up in the set of two.
+        std::size_t end = at_;
+        while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+        return text_.substr(at_, end - at_);
     }
     bool atEnd() const { return at_ >= text_.size(); }
     std::size_t number() const { return number_; }

@@ -5,6 +5,7 @@
 #include "appkit/Font.h"
 #include "appkit/GraphicsContext.h"
 #include "appkit/ParagraphLayout.h"
+#include "appkit/ParagraphLayoutCache.h"
 #include "appkit/ParagraphStyle.h"
 #include "appkit/Shadow.h"
 #include "foundation/text/TextIndex.h"
@@ -87,8 +88,8 @@ TextLayout::TextLayout(const AttributedString* text, float width, float height, 
         if (p > 0) y += previous->paragraphSpacing() + style->paragraphSpacingBefore();
         float remaining = height - y;
         if (truncateLastLine && height > 0 && p > 0 && remaining < 1) break;
-        paragraphs_.push_back(
-            std::make_unique<ParagraphLayout>(text, range, style, width, truncateLastLine ? remaining : 0, truncateLastLine));
+        paragraphs_.push_back(ParagraphLayoutCache::shared().layout(text, range, style, width,
+                                                                    truncateLastLine ? remaining : 0, truncateLastLine));
         const ParagraphLayout& paragraph = *paragraphs_.back();
 
         PangoLayoutIter* iter = pango_layout_get_iter(paragraph.pangoLayout());

@@ -67,7 +67,8 @@ private:
     Dictionary* attributesOfRun(const ParagraphLayout& paragraph, int byteInParagraph) const;
 
     Ref<AttributedString> text_;
-    std::vector<std::unique_ptr<ParagraphLayout>> paragraphs_;
+    // Shared with ParagraphLayoutCache: other text may show the same paragraphs.
+    std::vector<std::shared_ptr<const ParagraphLayout>> paragraphs_;
     std::vector<Line> lines_;
     Size size_{};
     Rect ink_{};

@@ -7,6 +7,8 @@
 #include "appkit/MutableAttributedString.h"
 #include "foundation/runtime/ClassBuilder.h"
 
+#include <array>
+
 NS_DEFINE_CLASS(ZNRMergePageSet)
 
 void ZNRMergePageSet::describeClass(ns::ClassBuilder<ZNRMergePageSet>& b) {
@@ -170,18 +172,23 @@ ZNRMergeToken* pageSetTokenOfRun(const ns::AttributedString::Run& run) {
     return run.attributes ? ns::dynamicCast<ZNRMergeToken>(run.attributes->objectForKey(KLTMergeTokenAttributeName)) : nullptr;
 }
 
-} // namespace
+// A text's runs as binding sees them, the same for every record: text kept as
+// it is, or a stretch of one token with the attributes its values print in.
+struct BindingPiece {
+    ns::Ref<ns::AttributedString> plain;
+    ns::Ref<ZNRMergeToken> token;
+    ns::Ref<ns::Dictionary> attributes; // the stretch's start's, less the token
+    std::string stretch;                // the stretch's characters
+};
 
-ns::Ref<ns::AttributedString> ZNRMergePageSet::attributedStringByBindingTokens(const ns::AttributedString* text) const {
-    if (!text)
-        return nullptr;
-    auto result = ns::MutableAttributedString::with("");
+std::vector<BindingPiece> bindingPiecesOf(const ns::AttributedString* text) {
+    std::vector<BindingPiece> pieces;
     const auto runs = text->attributeRuns();
     for (std::size_t i = 0; i < runs.size();) {
         const auto& run = runs[i];
         auto* token = pageSetTokenOfRun(run);
         if (!token) {
-            result->appendAttributedString(text->attributedSubstringFromRange(run.range).get());
+            pieces.push_back({text->attributedSubstringFromRange(run.range), nullptr, nullptr, {}});
             ++i;
             continue;
         }
@@ -196,11 +203,56 @@ ns::Ref<ns::AttributedString> ZNRMergePageSet::attributedStringByBindingTokens(c
         const ns::Range stretch{run.range.location, last.location + last.length - run.range.location};
         auto attributes = ns::dynamicCast<ns::MutableDictionary>(run.attributes->mutableCopy());
         attributes->removeObjectForKey(KLTMergeTokenAttributeName);
-        auto value = ns::AttributedString::with(stringForMergeToken(token), attributes.get());
-        const std::size_t values = pageSetTokenValues(text->attributedSubstringFromRange(stretch)->string(), token);
+        pieces.push_back({nullptr, ns::Ref<ZNRMergeToken>(token), ns::dynamicCast<ns::Dictionary>(attributes->copy()),
+                          text->attributedSubstringFromRange(stretch)->string()});
+        i = end;
+    }
+    return pieces;
+}
+
+// The pieces of the texts bound lately: a shape or cell draws the same text
+// for every record, and working out its pieces anew was a fifth of binding.
+// Only immutable texts are kept (by reference, so none is freed and another
+// made in its place); an edited text is a new one.
+class BindingPiecesCache {
+public:
+    const std::vector<BindingPiece>& piecesOf(const ns::AttributedString* text) {
+        for (Entry& entry : entries_)
+            if (entry.text.get() == text) return entry.pieces;
+        Entry& entry = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        entry = {ns::Ref<ns::AttributedString>(const_cast<ns::AttributedString*>(text)), bindingPiecesOf(text)};
+        return entry.pieces;
+    }
+
+private:
+    struct Entry {
+        ns::Ref<ns::AttributedString> text;
+        std::vector<BindingPiece> pieces;
+    };
+    std::array<Entry, 32> entries_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+ns::Ref<ns::AttributedString> ZNRMergePageSet::attributedStringByBindingTokens(const ns::AttributedString* text) const {
+    if (!text)
+        return nullptr;
+    static thread_local BindingPiecesCache cache;
+    std::vector<BindingPiece> edited;
+    const std::vector<BindingPiece>& pieces =
+        ns::isa<ns::MutableAttributedString>(text) ? (edited = bindingPiecesOf(text)) : cache.piecesOf(text);
+    auto result = ns::MutableAttributedString::with("");
+    for (const BindingPiece& piece : pieces) {
+        if (!piece.token) {
+            result->appendAttributedString(piece.plain.get());
+            continue;
+        }
+        auto value = ns::AttributedString::with(stringForMergeToken(piece.token.get()), piece.attributes.get());
+        const std::size_t values = pageSetTokenValues(piece.stretch, piece.token.get());
         for (std::size_t n = 0; n < values; ++n)
             result->appendAttributedString(value.get());
-        i = end;
     }
     return result;
 }

@@ -23,6 +23,8 @@ TEST(VCardReader, FoldingGroupsParametersAndEscapes) {
     const ns::VCardProperty* tel = card.first("TEL");
     EXPECT_EQ(tel->group, "item1");
     EXPECT_EQ(tel->types(), (std::vector<std::string>{"work", "voice", "pref"}));
+    for (const char* type : {"work", "voice", "pref"}) EXPECT_TRUE(tel->hasType(type)) << type;
+    for (const char* type : {"wor", "work,voice", "cell", ""}) EXPECT_FALSE(tel->hasType(type)) << type;
     EXPECT_EQ(card.labelOf(*tel).value_or("-"), "Desk");
     EXPECT_EQ(card.first("ADR")->components(),
               (std::vector<std::string>{"", "", "1 Main St, Apt 2", "Springfield", "", "12345", ""}));
