@@ -44,10 +44,9 @@ std::optional<SDLEventTranslator::PointerReport> sdlDisplayPointer(const SDL_Eve
     const XEvent& x = message->msg.x11.event;
     if (x.type == ButtonPress || x.type == ButtonRelease)
         return Report{x.type == ButtonPress ? Report::Kind::Press : Report::Kind::Release, x.xbutton.x, x.xbutton.y,
-                      static_cast<std::uint32_t>(x.xbutton.time), x.xbutton.window};
+                      static_cast<std::uint32_t>(x.xbutton.time)};
     if (x.type == MotionNotify)
-        return Report{Report::Kind::Motion, x.xmotion.x, x.xmotion.y, static_cast<std::uint32_t>(x.xmotion.time),
-                      x.xmotion.window};
+        return Report{Report::Kind::Motion, x.xmotion.x, x.xmotion.y, static_cast<std::uint32_t>(x.xmotion.time)};
     return std::nullopt;
 }
 
@@ -83,8 +82,7 @@ Rect rectFromSDL(const SDL_Rect& r) { return MakeRect(r.x, r.y, r.w, r.h); }
 } // namespace
 
 SDLDisplay::SDLDisplay()
-    : translator_([this](std::uint32_t id) { return hostWithID(id); },
-                  [this](unsigned long displayWindow) { return hostWithDisplayWindow(displayWindow); }, coordinates_) {}
+    : translator_([this](std::uint32_t id) { return hostWithID(id); }, coordinates_) {}
 
 std::unique_ptr<SDLDisplay> SDLDisplay::open(std::string* error) {
     std::unique_ptr<SDLDisplay> display(new SDLDisplay);
@@ -211,12 +209,6 @@ SDLWindowHost* SDLDisplay::hostFor(Window* window) const {
 SDLWindowHost* SDLDisplay::hostWithID(std::uint32_t windowID) const {
     for (auto& [window, host] : hosts_)
         if (host->windowID() == windowID) return host.get();
-    return nullptr;
-}
-
-SDLWindowHost* SDLDisplay::hostWithDisplayWindow(unsigned long displayWindow) const {
-    for (auto& [window, host] : hosts_)
-        if (host->displayWindow() == displayWindow) return host.get();
     return nullptr;
 }
 
@@ -558,9 +550,7 @@ void SDLDisplay::driveDrag(DragSession* session) {
             const int x = report ? report->x : moved ? event.motion.x : event.button.x;
             const int y = report ? report->y : moved ? event.motion.y : event.button.y;
             std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
-            // The server's coordinates are in its event's window.
-            if (report && report->displayWindow) h = hostWithDisplayWindow(report->displayWindow);
-            if (!h) h = hostWithID(id);
+            h = hostWithID(id);
             if (h && h->window()) {
                 int wx, wy;
                 SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);

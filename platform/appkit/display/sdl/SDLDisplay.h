@@ -63,7 +63,6 @@ private:
     bool start(std::string* error);
     SDLWindowHost* host(Window* window, bool create);
     SDLWindowHost* hostWithID(std::uint32_t windowID) const;
-    SDLWindowHost* hostWithDisplayWindow(unsigned long displayWindow) const;
     void readScreens();
     // Takes everything the display has sent; answers whether any came.
     bool drain(EventQueue& queue);

@@ -76,23 +76,11 @@ std::optional<SDLEventTranslator::PointerReport> SDLEventTranslator::takePointer
     return std::nullopt;
 }
 
-// The server's coordinates are in its event's window, so that window takes the
-// event. The library names the window it counts as having the mouse, which
-// for a press on a window it has not yet seen the pointer enter (a palette
-// clicked while another window had the mouse) can be the other one: the
-// press or its release then went to that window at the palette's
-// coordinates, and a button chosen on the press never heard its release.
-SDLWindowHost* SDLEventTranslator::hostOf(const std::optional<PointerReport>& report, std::uint32_t windowID) const {
-    if (report && report->displayWindow && displayLookup_)
-        if (SDLWindowHost* own = displayLookup_(report->displayWindow)) return own;
-    return lookup_(windowID);
-}
-
 void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) {
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     std::optional<PointerReport> report =
         takePointerStamp(down ? PointerReport::Kind::Press : PointerReport::Kind::Release);
-    SDLWindowHost* host = hostOf(report, event.button.windowID);
+    SDLWindowHost* host = lookup_(event.button.windowID);
     if (!host || !host->window()) return;
     const int x = report ? report->x : event.button.x, y = report ? report->y : event.button.y;
     int count = std::max<int>(1, event.button.clicks);
@@ -109,7 +97,7 @@ void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) 
 
 void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
     std::optional<PointerReport> report = takePointerStamp(PointerReport::Kind::Motion);
-    SDLWindowHost* host = hostOf(report, event.motion.windowID);
+    SDLWindowHost* host = lookup_(event.motion.windowID);
     if (!host || !host->window()) return;
     const int x = report ? report->x : event.motion.x, y = report ? report->y : event.motion.y;
     const TimeInterval when = report ? serverClock_.timeOf(report->serverTime, Clock::current().now()) : -1;

@@ -28,10 +28,8 @@ class Window;
 class NS_EXPORT SDLEventTranslator {
 public:
     using HostLookup = std::function<SDLWindowHost*(std::uint32_t windowID)>;
-    // The host of a window by the display server's name of it.
-    using DisplayWindowLookup = std::function<SDLWindowHost*(unsigned long displayWindow)>;
-    SDLEventTranslator(HostLookup lookup, DisplayWindowLookup displayLookup, const ScreenCoordinates& coordinates)
-        : lookup_(std::move(lookup)), displayLookup_(std::move(displayLookup)), coordinates_(coordinates) {}
+    SDLEventTranslator(HostLookup lookup, const ScreenCoordinates& coordinates)
+        : lookup_(std::move(lookup)), coordinates_(coordinates) {}
 
     void translate(const SDL_Event& event, EventQueue& queue);
     // Ends a batch: a key still waiting for its text is posted without it, and
@@ -54,8 +52,6 @@ public:
         int x, y;
         // The server's milliseconds.
         std::uint32_t serverTime;
-        // The server's window the event is for, in whose pixels x and y are.
-        unsigned long displayWindow = 0;
     };
     void noteDisplayPointer(std::optional<PointerReport> report) { pointerStamp_ = report; }
     // The server's report for the library's event of `kind`: a press or a
@@ -84,10 +80,8 @@ private:
     void windowEvent(const SDL_Event& event, EventQueue& queue);
     void postPending(EventQueue& queue, const std::string& characters);
     Point windowPoint(SDLWindowHost* host, int x, int y) const;
-    SDLWindowHost* hostOf(const std::optional<PointerReport>& report, std::uint32_t windowID) const;
 
     HostLookup lookup_;
-    DisplayWindowLookup displayLookup_;
     const ScreenCoordinates& coordinates_;
     std::optional<PendingKey> pending_;
     // The modifier keys held as of the last key event translated. The display

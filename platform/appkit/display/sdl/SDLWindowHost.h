@@ -34,8 +34,6 @@ public:
 
     bool valid() const { return sdl_ != nullptr; }
     std::uint32_t windowID() const { return id_; }
-    // The display server's own name of the window (0 off X).
-    unsigned long displayWindow() const { return displayWindow_; }
     SDL_Window* sdlWindow() const { return sdl_; }
     Window* window() const { return window_.get(); }
     // The content's height in points, for converting the display's points.
@@ -77,7 +75,6 @@ private:
     const ScreenCoordinates& coordinates_;
     SDL_Window* sdl_ = nullptr;
     std::uint32_t id_ = 0;
-    unsigned long displayWindow_ = 0;
     // The display window's pixels the cairo surface was made over.
     SDL_Surface* sharedSurface_ = nullptr;
     void* sharedPixels_ = nullptr;
