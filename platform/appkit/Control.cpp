@@ -231,6 +231,10 @@ bool Control::trackCell(Cell* cell, Event* event, Rect frame) {
         if (highlights) cell->setHighlighted(false);
         updateCell(cell);
         if (completed) return true;
+        // Released outside the cell: the press is over.
+        if (Event* last = Application::sharedApplication()->currentEvent();
+            last && last->type() == EventType::LeftMouseUp)
+            return false;
         // The mouse left the cell: wait until it comes back (track again) or goes up.
         if (!window()) return false;
         current = MouseTracker()

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,7 +57,12 @@ void expressionRestAndClick(xvfb::Client& client, const published_views::Views& 
                                [](const published_views::Control& c) { return c.className == "ToolTipView"; });
         });
     }, 5);
-    client.click();
+    // Held as a hand holds it, so the program reads the press before the
+    // release: the server then reports the release for the window with the keys.
+    client.press(1);
+    client.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.release(1);
     client.sync();
 }
 

@@ -47,10 +47,16 @@ TEST_F(ControlFixture, ButtonClickSendsItsActionOnlyWhenReleasedInside) {
     harness.postMouse(ns::EventType::LeftMouseUp, window.get(), {40, 18});
     harness.runUntilIdle();
     EXPECT_EQ(target->count("act:"), 2u);
+    // Released outside with no drag before it: the press ends there, and the
+    // next click is a click of its own.
+    harness.postMouse(ns::EventType::LeftMouseDown, window.get(), {50, 20});
+    harness.postMouse(ns::EventType::LeftMouseUp, window.get(), {200, 150});
+    harness.click(window.get(), {50, 20});
+    EXPECT_EQ(target->count("act:"), 3u);
 
     button->setEnabled(false);
     harness.click(window.get(), {50, 20});
-    EXPECT_EQ(target->count("act:"), 2u);
+    EXPECT_EQ(target->count("act:"), 3u);
 }
 
 TEST_F(ControlFixture, TextFieldsEditInTheFieldEditorAndEndOnReturn) {

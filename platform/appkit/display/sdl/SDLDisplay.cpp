@@ -36,7 +36,7 @@ namespace {
 // For a key event of the X server, the modifiers it carries (as the library
 // maps them: Control is Command, the Windows key Control); nothing for any other.
 // For a press, release or move of the X server, where it saw the pointer in
-// the event's window and when; nothing for any other event.
+// the event's window and on the screen, and when; nothing for any other event.
 std::optional<SDLEventTranslator::PointerReport> sdlDisplayPointer(const SDL_Event& event) {
     using Report = SDLEventTranslator::PointerReport;
     const SDL_SysWMmsg* message = event.syswm.msg;
@@ -44,9 +44,11 @@ std::optional<SDLEventTranslator::PointerReport> sdlDisplayPointer(const SDL_Eve
     const XEvent& x = message->msg.x11.event;
     if (x.type == ButtonPress || x.type == ButtonRelease)
         return Report{x.type == ButtonPress ? Report::Kind::Press : Report::Kind::Release, x.xbutton.x, x.xbutton.y,
-                      static_cast<std::uint32_t>(x.xbutton.time)};
+                      static_cast<std::uint32_t>(x.xbutton.time), x.xbutton.window, x.xbutton.x_root,
+                      x.xbutton.y_root};
     if (x.type == MotionNotify)
-        return Report{Report::Kind::Motion, x.xmotion.x, x.xmotion.y, static_cast<std::uint32_t>(x.xmotion.time)};
+        return Report{Report::Kind::Motion, x.xmotion.x, x.xmotion.y, static_cast<std::uint32_t>(x.xmotion.time),
+                      x.xmotion.window, x.xmotion.x_root, x.xmotion.y_root};
     return std::nullopt;
 }
 
@@ -547,14 +549,22 @@ void SDLDisplay::driveDrag(DragSession* session) {
             const bool moved = event.type == SDL_MOUSEMOTION;
             std::optional<SDLEventTranslator::PointerReport> report = translator_.takePointerStamp(
                 moved ? SDLEventTranslator::PointerReport::Kind::Motion : SDLEventTranslator::PointerReport::Kind::Release);
-            const int x = report ? report->x : moved ? event.motion.x : event.button.x;
-            const int y = report ? report->y : moved ? event.motion.y : event.button.y;
+            const int x = moved ? event.motion.x : event.button.x;
+            const int y = moved ? event.motion.y : event.button.y;
             std::uint32_t id = event.type == SDL_MOUSEMOTION ? event.motion.windowID : event.button.windowID;
             h = hostWithID(id);
-            if (h && h->window()) {
+            // The server's own screen place: the library reports it in the
+            // window that has its capture, not always the one it names.
+            std::optional<std::pair<int, int>> onScreen;
+            if (report) {
+                onScreen = std::make_pair(report->screenX, report->screenY);
+            } else if (h && h->window()) {
                 int wx, wy;
                 SDL_GetWindowPosition(h->sdlWindow(), &wx, &wy);
-                Point global = coordinates_.fromDisplay(MakeRect(wx + x, wy + y, 0, 0)).origin;
+                onScreen = std::make_pair(wx + x, wy + y);
+            }
+            if (onScreen) {
+                Point global = coordinates_.fromDisplay(MakeRect(onScreen->first, onScreen->second, 0, 0)).origin;
                 session->moveToScreenPoint(global, flags);
                 drawWindows();
             }

@@ -30,6 +30,13 @@ EventType motionType(Uint32 buttons) {
 
 unsigned currentFlags() { return ModifierFlagsForKeyState(static_cast<std::uint16_t>(SDL_GetModState())); }
 
+// Where the content of a display window starts on the screen, in pixels.
+std::pair<int, int> screenOrigin(SDLWindowHost* host) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(host->sdlWindow(), &x, &y);
+    return {x, y};
+}
+
 } // namespace
 
 Point SDLEventTranslator::windowPoint(SDLWindowHost* host, int x, int y) const {
@@ -76,19 +83,54 @@ std::optional<SDLEventTranslator::PointerReport> SDLEventTranslator::takePointer
     return std::nullopt;
 }
 
+std::optional<SDLEventTranslator::PointerPlace>
+SDLEventTranslator::placePointer(std::uint32_t reportedID, int x, int y, const std::optional<PointerReport>& report,
+                                 bool held) const {
+    SDLWindowHost* reported = lookup_(reportedID);
+    SDLWindowHost* host = reported;
+    if (SDLWindowHost* pressed = held ? lookup_(pressWindowID_) : nullptr; pressed && pressed->window()) host = pressed;
+    if (!host || !host->window()) return std::nullopt;
+    auto [originX, originY] = screenOrigin(host);
+    if (report) {
+        if (report->displayWindow == host->displayWindow()) return PointerPlace{host, report->x, report->y};
+        return PointerPlace{host, report->screenX - originX, report->screenY - originY};
+    }
+    if (host == reported) return PointerPlace{host, x, y};
+    int screenX = 0, screenY = 0;
+    if (reported) {
+        auto [fromX, fromY] = screenOrigin(reported);
+        screenX = fromX + x;
+        screenY = fromY + y;
+    } else {
+        SDL_GetGlobalMouseState(&screenX, &screenY);
+    }
+    return PointerPlace{host, screenX - originX, screenY - originY};
+}
+
 void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) {
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
     std::optional<PointerReport> report =
         takePointerStamp(down ? PointerReport::Kind::Press : PointerReport::Kind::Release);
-    SDLWindowHost* host = lookup_(event.button.windowID);
-    if (!host || !host->window()) return;
-    const int x = report ? report->x : event.button.x, y = report ? report->y : event.button.y;
+    const std::uint32_t button = SDL_BUTTON(event.button.button);
+    const bool held = !down && (heldButtons_ & button);
+    // A press of a button still counted as held follows a release handled
+    // elsewhere (a drag's end): it starts afresh.
+    if (down && (!heldButtons_ || (heldButtons_ & button))) {
+        pressWindowID_ = event.button.windowID;
+        heldButtons_ = 0;
+    }
+    heldButtons_ = down ? heldButtons_ | button : heldButtons_ & ~button;
+    std::optional<PointerPlace> place = placePointer(event.button.windowID, event.button.x, event.button.y, report,
+                                                     held || (down && heldButtons_ != button));
+    if (!place) return;
+    SDLWindowHost* host = place->host;
+    const int x = place->x, y = place->y;
     int count = std::max<int>(1, event.button.clicks);
     TimeInterval when = -1;
     if (report) {
         when = serverClock_.timeOf(report->serverTime, Clock::current().now());
-        const Point place = MakePoint(x / coordinates_.scale, y / coordinates_.scale);
-        count = down ? clicks_.press(event.button.button, report->serverTime, place, event.button.windowID)
+        const Point at = MakePoint(x / coordinates_.scale, y / coordinates_.scale);
+        count = down ? clicks_.press(event.button.button, report->serverTime, at, host->windowID())
                      : clicks_.release(event.button.button);
     }
     queue.post(Event::mouseEvent(pressType(event.button.button, down), windowPoint(host, x, y), flags_,
@@ -97,9 +139,13 @@ void SDLEventTranslator::mouseButton(const SDL_Event& event, EventQueue& queue) 
 
 void SDLEventTranslator::mouseMotion(const SDL_Event& event, EventQueue& queue) {
     std::optional<PointerReport> report = takePointerStamp(PointerReport::Kind::Motion);
-    SDLWindowHost* host = lookup_(event.motion.windowID);
-    if (!host || !host->window()) return;
-    const int x = report ? report->x : event.motion.x, y = report ? report->y : event.motion.y;
+    // A release the display never reported lets go of the window pressed.
+    if (event.motion.state == 0) heldButtons_ = 0;
+    std::optional<PointerPlace> place =
+        placePointer(event.motion.windowID, event.motion.x, event.motion.y, report, heldButtons_ != 0);
+    if (!place) return;
+    SDLWindowHost* host = place->host;
+    const int x = place->x, y = place->y;
     const TimeInterval when = report ? serverClock_.timeOf(report->serverTime, Clock::current().now()) : -1;
     queue.post(Event::mouseEvent(motionType(event.motion.state), windowPoint(host, x, y), flags_, host->window(), 0,
                                  when).get());

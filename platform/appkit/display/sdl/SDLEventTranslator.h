@@ -49,9 +49,13 @@ public:
     struct PointerReport {
         enum class Kind { Press, Release, Motion };
         Kind kind;
+        // In pixels of `displayWindow`, the server's window the event was reported for.
         int x, y;
         // The server's milliseconds.
         std::uint32_t serverTime;
+        unsigned long displayWindow = 0;
+        // On the screen, in pixels.
+        int screenX = 0, screenY = 0;
     };
     void noteDisplayPointer(std::optional<PointerReport> report) { pointerStamp_ = report; }
     // The server's report for the library's event of `kind`: a press or a
@@ -78,6 +82,17 @@ private:
     void key(const SDL_Event& event, EventQueue& queue);
     void text(const SDL_Event& event, EventQueue& queue);
     void windowEvent(const SDL_Event& event, EventQueue& queue);
+    // The window that takes a pointer event the library reported for window
+    // `reportedID` at (x, y), and where in it, in pixels. While a button is
+    // held that is the window pressed: the library's capture goes to the
+    // window with the keyboard, so a click on a panel while a document has
+    // the keyboard is released, as the library sees it, in the document.
+    struct PointerPlace {
+        SDLWindowHost* host;
+        int x, y;
+    };
+    std::optional<PointerPlace> placePointer(std::uint32_t reportedID, int x, int y,
+                                             const std::optional<PointerReport>& report, bool held) const;
     void postPending(EventQueue& queue, const std::string& characters);
     Point windowPoint(SDLWindowHost* host, int x, int y) const;
 
@@ -94,6 +109,9 @@ private:
     // Tab would otherwise make the queued Tab a Shift-Tab.
     std::optional<unsigned> stamped_;
     std::optional<PointerReport> pointerStamp_;
+    // The window the buttons held now were pressed in, and which they are.
+    std::uint32_t pressWindowID_ = 0;
+    std::uint32_t heldButtons_ = 0;
     ClickCounter clicks_;
     ServerClock serverClock_;
     bool active_ = false;

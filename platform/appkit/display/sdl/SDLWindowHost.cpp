@@ -128,6 +128,7 @@ SDLWindowHost::SDLWindowHost(Window* window, const ScreenCoordinates& coordinate
         return;
     }
     id_ = SDL_GetWindowID(sdl_);
+    if (auto x11 = x11WindowOf(sdl_)) displayWindow_ = x11->second;
     title_ = window->title();
     onTop_ = window->level() > NormalWindowLevel;
     if (!window->canBecomeKeyWindow()) refuseWindowManagerFocus(sdl_);

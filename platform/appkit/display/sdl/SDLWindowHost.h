@@ -35,6 +35,8 @@ public:
     bool valid() const { return sdl_ != nullptr; }
     std::uint32_t windowID() const { return id_; }
     SDL_Window* sdlWindow() const { return sdl_; }
+    // The server's window under it (an X window's id; 0 on other displays).
+    unsigned long displayWindow() const { return displayWindow_; }
     Window* window() const { return window_.get(); }
     // The content's height in points, for converting the display's points.
     float contentHeight() const;
@@ -75,6 +77,7 @@ private:
     const ScreenCoordinates& coordinates_;
     SDL_Window* sdl_ = nullptr;
     std::uint32_t id_ = 0;
+    unsigned long displayWindow_ = 0;
     // The display window's pixels the cairo surface was made over.
     SDL_Surface* sharedSurface_ = nullptr;
     void* sharedPixels_ = nullptr;
