@@ -16,7 +16,6 @@ NS_DEFINE_CLASS(QVReportGroupBreakListEditor)
 using namespace ns;
 
 void QVReportGroupBreakListEditor::describeClass(ClassBuilder<QVReportGroupBreakListEditor>& b) {
-    using T = QVReportGroupBreakListEditor;
     NS_METHODS(b, awakeFromNib, popUpButtonCellWillPopUp, droppedRow, Meta::displayOrder)
         NS_PROPERTIES((breakControlTableView, setBreakControlTableView),
                       (breakControlDeleteButton, setBreakControlDeleteButton));

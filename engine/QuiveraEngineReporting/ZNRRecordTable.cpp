@@ -69,7 +69,7 @@ ns::Ref<ZNRRecordTable> ZNRRecordTable::tableWithKeys(std::vector<std::string> k
     auto table = ns::make<ZNRRecordTable>();
     table->columns_ = std::make_shared<Columns>();
     for (auto& key : keys)
-        table->columns_->columns.push_back({key});
+        table->columns_->columns.emplace_back().key = key;
     table->keys_ = std::move(keys);
     return table;
 }

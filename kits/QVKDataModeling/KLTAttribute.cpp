@@ -9,7 +9,6 @@
 NS_DEFINE_CLASS(KLTAttribute)
 
 void KLTAttribute::describeClass(ns::ClassBuilder<KLTAttribute>& b) {
-    using T = KLTAttribute;
     NS_METHODS(b, prototype, isFlattened, isDerived)
         NS_PROPERTIES((columnName, setColumnName), (externalType, setExternalType),
                       (valueClassName, setValueClassName), (valueType, setValueType), (width, setWidth),

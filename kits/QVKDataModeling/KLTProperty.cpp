@@ -10,7 +10,6 @@
 NS_DEFINE_CLASS(KLTProperty)
 
 void KLTProperty::describeClass(ns::ClassBuilder<KLTProperty>& b) {
-    using T = KLTProperty;
     NS_METHODS(b, entity, model, comparePropertyName)
         NS_PROPERTIES((name, setName), (displayName, setDisplayName));
 }

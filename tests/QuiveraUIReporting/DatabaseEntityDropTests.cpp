@@ -180,9 +180,10 @@ TEST_F(DatabaseEntityDrop, AColumnIsAsWideAsItsHeadingWhileTheTableFitsTheArea) 
         float total = 0;
         for (const auto& column : table->columns()) {
             total += column->bounds().size.width;
-            if (each.headingsFit)
+            if (each.headingsFit) {
                 EXPECT_GE(column->bounds().size.width, column->header()->attributedString()->size().width)
                     << column->header()->attributedString()->string();
+            }
         }
         EXPECT_LE(total, each.areaWidth + 0.5f);
     }

@@ -508,7 +508,6 @@ TEST_F(AppearancePane, AStyleCellDrawsTheSampleOrACrossedBox) {
     EXPECT_GT(filled.size(), 2u); // white ground, contrast triangle, the sample
 }
 
-} // namespace
 
 // A linear blend's row names its kind on its one line: the Type column is wide
 // enough for "Linear Blend" and its text never wraps into a line the row
@@ -522,3 +521,5 @@ TEST_F(AppearancePane, TheTypeColumnShowsLinearBlendOnOneLine) {
     EXPECT_FALSE(type->dataCell()->wraps());
     EXPECT_EQ(type->width() + column("info")->width(), 130);
 }
+
+} // namespace

@@ -30,7 +30,6 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 } // namespace
 
 void KLTArrayFormatter::describeClass(ns::ClassBuilder<KLTArrayFormatter>& b) {
-    using F = KLTArrayFormatter;
     b NS_PROPERTIES((memberSeparator, setMemberSeparator), (lastMemberSeparator, setLastMemberSeparator),
                     (pairSeparator, setPairSeparator), (stringForEmpty, setStringForEmpty),
                     (limitCount, setLimitCount), (stringForLimit, setStringForLimit),

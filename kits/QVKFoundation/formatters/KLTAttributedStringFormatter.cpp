@@ -7,7 +7,6 @@
 NS_DEFINE_CLASS(KLTAttributedStringFormatter)
 
 void KLTAttributedStringFormatter::describeClass(ns::ClassBuilder<KLTAttributedStringFormatter>& b) {
-    using F = KLTAttributedStringFormatter;
     b NS_PROPERTIES((setFont, setSetFont), (limitFontSize, setLimitFontSize),
                     (scaleFontSize, setScaleFontSize), (setColour, setSetColour),
                     (stringForNil, setStringForNil));

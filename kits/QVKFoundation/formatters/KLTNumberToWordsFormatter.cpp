@@ -113,7 +113,6 @@ std::pair<std::string, std::string> wholeAndFraction(const ns::Decimal& value, i
 } // namespace
 
 void KLTNumberToWordsFormatter::describeClass(ns::ClassBuilder<KLTNumberToWordsFormatter>& b) {
-    using F = KLTNumberToWordsFormatter;
     b NS_PROPERTIES((wordFormatStyle, setWordFormatStyle), (positiveFormat, setPositiveFormat),
                     (negativeFormat, setNegativeFormat), (digitFormat, setDigitFormat),
                     (digitLetterCase, setDigitLetterCase), (currencyLetterCase, setCurrencyLetterCase),

@@ -84,7 +84,6 @@ std::optional<long long> readSeconds(std::string_view text, const std::string& f
 } // namespace
 
 void KLTTimeIntervalFormatter::describeClass(ns::ClassBuilder<KLTTimeIntervalFormatter>& b) {
-    using F = KLTTimeIntervalFormatter;
     b NS_PROPERTIES((format, setFormat), (stringForZero, setStringForZero), (stringForNil, setStringForNil));
 }
 

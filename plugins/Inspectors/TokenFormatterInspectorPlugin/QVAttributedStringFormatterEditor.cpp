@@ -28,7 +28,6 @@ void buildAttributedStringFormatterEditorPane(NibBuilder& nib) {
 } // namespace
 
 void QVAttributedStringFormatterEditor::describeClass(ClassBuilder<QVAttributedStringFormatterEditor>& b) {
-    using E = QVAttributedStringFormatterEditor;
     NS_METHODS(b, setSetFont, setLimitFontSize, setScaleFontSize, setSetColour, setStringForNil)
         NS_PROPERTIES((setFontSwitch, setSetFontSwitch), (limitFontSwitch, setLimitFontSwitch),
                       (scaleFontSwitch, setScaleFontSwitch), (setColourSwitch, setSetColourSwitch),

@@ -94,7 +94,6 @@ long numberToWordsStyleTag(Object* format) {
 } // namespace
 
 void QVNumberToWordsFormatterEditor::describeClass(ClassBuilder<QVNumberToWordsFormatterEditor>& b) {
-    using E = QVNumberToWordsFormatterEditor;
     NS_METHODS(b, updateFromFormatter, setWordFormatStyle, setPositiveFrom, setNegativeFrom, setCustomFrom,
                setDigitCaseType, setCurencyCaseType, setOtherCaseType, setInitialCapsType)
         NS_PROPERTIES((wordFormatStylePopUp, setWordFormatStylePopUp), (positiveField, setPositiveField),

@@ -28,7 +28,6 @@ void buildRomanNumeralFormatterEditorPane(NibBuilder& nib) {
 } // namespace
 
 void QVRomanNumeralFormatterEditor::describeClass(ClassBuilder<QVRomanNumeralFormatterEditor>& b) {
-    using E = QVRomanNumeralFormatterEditor;
     NS_METHODS(b, selectCaseType)
         NS_PROPERTIES((caseRadio, setCaseRadio), (sampleTextField, setSampleTextField));
 }

@@ -53,7 +53,6 @@ constexpr double timeIntervalTrialSeconds = 12345.0;
 // ---- Hours
 
 void QVTimeIntervalHoursFormatterEditor::describeClass(ClassBuilder<QVTimeIntervalHoursFormatterEditor>& b) {
-    using E = QVTimeIntervalHoursFormatterEditor;
     NS_METHODS(b, setStringForZero, setStringForNil)
         NS_PROPERTIES((textFieldMatrix, setTextFieldMatrix),
                       (stringForZeroTextField, setStringForZeroTextField),

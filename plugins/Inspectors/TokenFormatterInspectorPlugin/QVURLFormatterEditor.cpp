@@ -80,7 +80,6 @@ Ref<Object> urlEditorSampleURL() { return QVFormatterSampleObjectValue(KLTURLFor
 } // namespace
 
 void QVURLFormatterEditor::describeClass(ClassBuilder<QVURLFormatterEditor>& b) {
-    using E = QVURLFormatterEditor;
     NS_METHODS(b, setUrlFormatStringAction, setStringForNilAction, addDirectiveAction, changeFormatTo)
         NS_PROPERTIES((urlFormatStringTextField, setUrlFormatStringTextField),
                       (stringForNilTextField, setStringForNilTextField),

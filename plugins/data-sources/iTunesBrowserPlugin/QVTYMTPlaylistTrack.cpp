@@ -12,7 +12,6 @@
 NS_DEFINE_CLASS(QVTYMTPlaylistTrack)
 
 void QVTYMTPlaylistTrack::describeClass(ns::ClassBuilder<QVTYMTPlaylistTrack>& b) {
-    using T = QVTYMTPlaylistTrack;
     NS_METHODS(b, newWithTrack, instancesRespondToSelector, handleQueryWithUnboundKey)
         NS_PROPERTIES((track, setTrack), (position, setPosition));
 }

@@ -66,7 +66,9 @@ TEST(DecodedImages, APictureIsKeptAtTheSizeItIsDrawnNeverLargerThanItsFile) {
                   std::size_t(c.kept.first) * std::size_t(c.kept.second) * 4)
             << c.where << ": only the picture drawn is kept";
         // Rows count from the top.
-        if (c.pixels) EXPECT_EQ(context->pixelAt(30, 99 - 25), (std::array<std::uint8_t, 4>{0, 0, 255, 255})) << c.where;
+        if (c.pixels) {
+            EXPECT_EQ(context->pixelAt(30, 99 - 25), (std::array<std::uint8_t, 4>{0, 0, 255, 255})) << c.where;
+        }
     }
     // Let go with its contents.
     resource->unload();

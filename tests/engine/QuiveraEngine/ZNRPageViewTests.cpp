@@ -420,7 +420,6 @@ TEST_F(ViewFixture, PageWideChangesRedrawTheWholePage) {
     }
 }
 
-} // namespace
 
 TEST_F(ViewFixture, PublishesATablesColumnsAndCellsByHeadingOrByPlace) {
     // Drawn with the tool box, each column is headed "Header"; one is given a heading of its own.
@@ -447,3 +446,5 @@ TEST_F(ViewFixture, PublishesATablesColumnsAndCellsByHeadingOrByPlace) {
     EXPECT_LT(frames[0].origin.y, frames[4].origin.y) << "the column starts below its end row";
     EXPECT_GT(frames[5].origin.x, frames[0].origin.x + frames[0].size.width - 1) << "the second column lies right of the first";
 }
+
+} // namespace

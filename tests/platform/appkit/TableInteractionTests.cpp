@@ -312,7 +312,6 @@ TEST_F(TableInteractionTest, ArrowKeysMoveTheSelectedRowWithinTheTable) {
     EXPECT_EQ(table->selectedRow(), 4) << "up with nothing selected takes the last row";
 }
 
-} // namespace
 
 // Bringing a row into view scrolls up or down only: the columns in view stay,
 // so a cell being edited right of the first ones stays in sight.
@@ -334,3 +333,5 @@ TEST_F(TableInteractionTest, ShowingARowKeepsTheColumnsInView) {
     EXPECT_TRUE(row.origin.y >= after.origin.y && row.origin.y + row.size.height <= after.origin.y + after.size.height)
         << "the last row is not in view";
 }
+
+} // namespace

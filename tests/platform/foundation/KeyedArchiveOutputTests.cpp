@@ -115,7 +115,9 @@ TEST(KeyedArchiveOutput, WritesTheBytesOfTheArchiveInDataAndMostOfThemBeforeTheE
         ASSERT_EQ(read->name, written->name);
         EXPECT_EQ(read->count, written->count);
         EXPECT_EQ(read->payload != nullptr, written->payload != nullptr);
-        if (written->payload) EXPECT_TRUE(read->payload->isEqual(written->payload));
+        if (written->payload) {
+            EXPECT_TRUE(read->payload->isEqual(written->payload));
+        }
         if (written->left) expectSame(read->left.get(), written->left.get());
         if (written->right) expectSame(read->right.get(), written->right.get());
     };
