@@ -170,6 +170,10 @@ inline bool choosePane(xvfb::Client& client, const published_views::Views& views
         return shown;
     };
     if (!xvfb::waitFor([&] { return publishedPanel(views).has_value(); }, seconds)) return false;
+    // The row follows the selection, which a click just made may not have
+    // reached yet: the pane's button shows in it within a moment unless it
+    // lies beyond the row's ends.
+    xvfb::waitFor([&] { return chosen() || button().has_value(); }, 3);
     if (chosen()) return true;
     for (const char* arrow : {"Right arrow", "Left arrow"}) {
         // Each click moves the row until its end, where the buttons shown stay as they are.
