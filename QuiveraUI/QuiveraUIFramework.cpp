@@ -1,6 +1,7 @@
 #include "QuiveraUI/QuiveraUIFramework.h"
 
 #include "QuiveraUI/QVPlugin.h"
+#include "QuiveraUI/QVSamplesMenuOwner.h"
 
 #include "QuiveraEngine/graphics/ZNRGraphic.h"
 
@@ -53,12 +54,10 @@ void startFramework() {
     if (wiredLaunch().didStart) wiredLaunch().didStart();
 }
 
-// The samples menu of the application's delegate, when the delegate takes part.
-bool delegateIsController(Object*& delegate) {
+// The application's delegate when it owns a samples menu, else nil.
+QVSamplesMenuOwner* samplesMenuOwner() {
     Application* app = Application::existing();
-    delegate = app ? app->delegate() : nullptr;
-    return delegate && delegate->respondsToSelector(SEL("samplesMenu")) &&
-           delegate->respondsToSelector(SEL("buildVersion"));
+    return QVSamplesMenuOwner::of(app ? app->delegate() : nullptr);
 }
 
 // Switches the menu's changed messages off for the scope and puts them back.
@@ -152,9 +151,9 @@ std::vector<std::string> QuiveraUIFramework::Meta::arrayByFilteringBackupDocumen
 }
 
 void QuiveraUIFramework::Meta::makeSampleDocumentsMenusForBundles() const {
-    Object* delegate = nullptr;
-    if (!delegateIsController(delegate)) return;
-    auto* menu = dynamicCast<Menu>(delegate->performSelector(SEL("samplesMenu")).get());
+    QVSamplesMenuOwner* owner = samplesMenuOwner();
+    if (!owner) return;
+    Menu* menu = owner->samplesMenu();
     std::vector<std::pair<std::string, Bundle*>> named;
     for (const auto& [name, bundle] : namedPluginBundles()) named.emplace_back(name, bundle);
     std::stable_sort(named.begin(), named.end(),
@@ -172,9 +171,9 @@ void QuiveraUIFramework::Meta::makeSampleDocumentsMenuForBundle(Bundle* bundle) 
 void QuiveraUIFramework::Meta::makeSampleDocumentsMenuForBundleDisplayName(Bundle* bundle,
                                                                            const std::string& name) const {
     std::vector<std::string> paths = arrayByFilteringBackupDocumentPaths(bundle->pathsForResourcesOfType("qvdoc"));
-    Object* delegate = nullptr;
-    if (paths.empty() || !delegateIsController(delegate)) return;
-    auto* samples = dynamicCast<Menu>(delegate->performSelector(SEL("samplesMenu")).get());
+    QVSamplesMenuOwner* owner = samplesMenuOwner();
+    if (paths.empty() || !owner) return;
+    Menu* samples = owner->samplesMenu();
     if (!samples) {
         Log("No samplesMenu for %@", bundle->bundlePath());
         return;

@@ -11,10 +11,11 @@
 // says for which documents it is valid; this class is never offered itself.
 // It follows the selected graphic's report group unless a static group is
 // set (setReportGroup:), until another document becomes selected or the
-// selection moves to a graphic with a group. Answering staticReportGroup is
-// what makes the token manager offer it as the report-group token source.
+// selection moves to a graphic with a group. Being a QVReportGroupTokenSource
+// is what makes the token manager offer it as the report-group token source.
 // The page, "QVDatabaseMergeTokenSource", is shared with the group source.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVReportGroupTokenSource.h"
 
 #include "QuiveraUIReporting/QVLastReportGroup.h"
 
@@ -35,7 +36,7 @@ class KLTProperty;
 class QVMergeTokenBrowser;
 class ZNRBaseReportGroup;
 
-class NS_EXPORT QVDatabaseMergeTokenSource : public QVMergeTokenSource {
+class NS_EXPORT QVDatabaseMergeTokenSource : public QVMergeTokenSource, public QVReportGroupTokenSource {
     NS_OBJECT(QVDatabaseMergeTokenSource, QVMergeTokenSource)
     struct NS_EXPORT Meta : QVMergeTokenSource::Meta {
         // ZNRDatabaseMergeToken; the group source's ZNRDatabaseGroupMergeToken.
@@ -76,13 +77,13 @@ class NS_EXPORT QVDatabaseMergeTokenSource : public QVMergeTokenSource {
 
     // ---- The report group.
     // Held weakly: a palette page never keeps a closed document's group.
-    void setReportGroup(ZNRBaseReportGroup* group);
+    void setReportGroup(ZNRBaseReportGroup* group) override;
     void documentDidChangeSelection(ns::Notification* notification);
     void documentDidBecomeSelected(ns::Notification* notification);
     ZNRBaseReportGroup* reportGroupForSelectedGraphic() const;
     // The static group while it is set and still in its document, else the selection's.
     ZNRBaseReportGroup* currentReportGroup() const;
-    ZNRBaseReportGroup* staticReportGroup() const { return reportGroup_.get(); }
+    ZNRBaseReportGroup* staticReportGroup() const override { return reportGroup_.get(); }
     // Deprecated: +[ZNRMergeToken mergeTokenForEntity:attribute:keyPath:] makes these.
     ns::Ref<ZNRMergeToken> mergeTokenForEntityAttributeKeyPath(KLTEntity* entity, KLTProperty* attribute,
                                                                const std::string& keyPath);

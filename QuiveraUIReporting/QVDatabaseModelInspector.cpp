@@ -6,6 +6,7 @@
 #include "QuiveraUIReporting/QuiveraUIReportingFramework.h"
 
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
+#include "QuiveraUI/inspection/merge-tokens/QVReportGroupTokenSource.h"
 #include "QuiveraUI/styles/controls/Matrix+QVAdditions.h"
 
 #include "QVKApplication/controls/KLTTabViewer.h"
@@ -174,7 +175,10 @@ Class* QVDatabaseModelInspector::reportGroupClass() {
 }
 
 Class* QVDatabaseModelInspector::classDescriptionClass() {
-    return dynamicCast<Class>(reportGroupClass()->performSelector("classDescriptionClass").get());
+    // Every report-group class describes its records with the base's class.
+    return reportGroupClass()->isSubclassOfClass(ZNRBaseReportGroup::classObject())
+               ? ZNRBaseReportGroup::classDescriptionClass()
+               : nullptr;
 }
 
 KLTClassDescription* QVDatabaseModelInspector::classDescriptionForEntityName(const std::string& entityName) {
@@ -227,7 +231,8 @@ void QVDatabaseModelInspector::awakeFromNib() {
         entityBrowser_->setCellClass(BrowserCell::classObject());
         entityBrowser_->setDelegate(this);
         setTargetAction(entityBrowser_.get(), this, NS_ACTION(QVDatabaseModelInspector::selectFromEntityBrowser));
-        entityBrowser_->setDoubleAction("addReportGroupForEntityFromBrowser:");
+        entityBrowser_->setDoubleAction(
+            NS_ACTION(QVDatabaseModelInspector::addReportGroupForEntityFromBrowser).selector());
         entityBrowser_->setSendsActionOnArrowKeys(true);
     }
     if (switchView_) {
@@ -248,7 +253,8 @@ void QVDatabaseModelInspector::awakeFromNib() {
         reportGroupBrowser_->setAllowsEmptySelection(false);
         reportGroupBrowser_->setDelegate(this);
         setTargetAction(reportGroupBrowser_.get(), this, NS_ACTION(QVDatabaseModelInspector::selectReportGroup));
-        reportGroupBrowser_->setDoubleAction("selectMergeTokenSourceForReportGroup:");
+        reportGroupBrowser_->setDoubleAction(
+            NS_ACTION(QVDatabaseModelInspector::selectMergeTokenSourceForReportGroup).selector());
     }
     auto wire = [this](Control* control, SEL action, bool delegate) {
         if (!control) return;
@@ -563,7 +569,8 @@ void QVDatabaseModelInspector::selectMergeTokenSourceForReportGroup(Object*) {
     QVMergeTokenSource* source = manager->validReportGroupMergeTokenSourceForDocument(group->document());
     if (!source) return;
     manager->selectMergeTokenSource(source);
-    if (source->respondsToSelector("setReportGroup:")) source->performSelector("setReportGroup:", group);
+    if (QVReportGroupTokenSource* following = QVReportGroupTokenSource::of(source))
+        following->setReportGroup(group);
     manager->showMergeTokenPanel(this);
 }
 

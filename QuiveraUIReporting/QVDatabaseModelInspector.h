@@ -16,6 +16,7 @@
 // their `ok:` and `controlTextDidEndEditing:`, and reverts them whenever the
 // selected group or the document changes.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUIReporting/QVReportGroupEditorHost.h"
 
 #include "QVKApplication/controls/KLTTabViewer.h"
 #include "QVKApplication/controls/KLTViewSelector.h"
@@ -37,7 +38,7 @@ class KLTModel;
 class QVReportGroupEditor;
 class ZNRBaseReportGroup;
 
-class NS_EXPORT QVDatabaseModelInspector : public QVInspector {
+class NS_EXPORT QVDatabaseModelInspector : public QVInspector, public QVReportGroupEditorHost {
     NS_OBJECT(QVDatabaseModelInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVDatabaseModelInspector>& b);
 
@@ -82,7 +83,7 @@ class NS_EXPORT QVDatabaseModelInspector : public QVInspector {
 
     // ---- State.
     // The group of the list's selected row, or nil: the editors' host operation.
-    ZNRBaseReportGroup* selectedReportGroup() const;
+    ZNRBaseReportGroup* selectedReportGroup() const override;
     void selectKeyPathInEntityBrowser(const std::string& keyPath);
     void selectEntityNameInEntityBrowser(const std::string& entityName);
     void setCurrentEntityName(const std::string& name) { currentEntityName_ = name; }

@@ -1,5 +1,6 @@
 #include "QuiveraUIReporting/QVReportGroupEditor.h"
 
+#include "QuiveraUIReporting/QVReportGroupEditorHost.h"
 #include "QuiveraUIReporting/QuiveraUIReportingFramework.h"
 
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
@@ -85,18 +86,17 @@ std::string QVReportGroupEditor::reportGroupEditorDisplayName() const {
 }
 
 void QVReportGroupEditor::ok() {
-    if (QVInspector* host = inspector()) host->performSelector("ok:", nullptr);
+    if (QVInspector* host = inspector()) host->ok(nullptr);
 }
 
 ZNRBaseReportGroup* QVReportGroupEditor::selectedReportGroup() const {
-    QVInspector* host = inspector();
-    if (!host || !host->respondsToSelector("selectedReportGroup")) return nullptr;
     // The host keeps the group; the answer only borrows it.
-    return dynamicCast<ZNRBaseReportGroup>(host->performSelector("selectedReportGroup").get());
+    QVReportGroupEditorHost* host = QVReportGroupEditorHost::of(inspector());
+    return host ? host->selectedReportGroup() : nullptr;
 }
 
 void QVReportGroupEditor::controlTextDidEndEditing(Notification* notification) {
-    if (QVInspector* host = inspector()) host->performSelector("controlTextDidEndEditing:", notification);
+    if (QVInspector* host = inspector()) host->controlTextDidEndEditing(notification);
 }
 
 bool QVReportGroupEditor::loadNib(const std::string& nibName) {

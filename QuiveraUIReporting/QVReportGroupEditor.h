@@ -4,11 +4,10 @@
 // inspector has selected, in a view loaded from its own nib, which the host
 // places (a tab, a pane of a split view).
 //
-// The host contract, a list of optional selectors: the host answers
-// `selectedReportGroup` (the group to edit, or nil), takes `ok:` after every
-// change and `controlTextDidEndEditing:` for fields an editor delegates. The
-// editor calls nothing else on it, holds it weakly and, once it has gone,
-// edits nothing.
+// The host is an inspector: it takes `ok:` after every change and
+// `controlTextDidEndEditing:` for fields an editor delegates, and, when it is
+// a QVReportGroupEditorHost, answers the group to edit. The editor calls
+// nothing else on it, holds it weakly and, once it has gone, edits nothing.
 //
 // Editors are found by subclass enumeration (`reportGroupEditorClasses`) and
 // made by class, by name: the class operation `reportGroupEditorWithInspector:`
@@ -61,7 +60,8 @@ class NS_EXPORT QVReportGroupEditor : public ns::Object {
     virtual void revert() {}
     // Tells the host of a change (`ok:` with nil).
     void ok();
-    // The host's selected group; nil without a host.
+    // The host's selected group; nil without a host or from one that is no
+    // QVReportGroupEditorHost.
     ZNRBaseReportGroup* selectedReportGroup() const;
     QVInspector* inspector() const { return inspector_.get(); }
     NS_OUTLET(ns::View, view, setView)

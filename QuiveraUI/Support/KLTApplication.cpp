@@ -1,4 +1,5 @@
 #include "QuiveraUI/Support/KLTApplication.h"
+#include "QuiveraUI/Support/KLTOtherWindowEvents.h"
 
 #include "appkit/Event.h"
 #include "appkit/Window.h"
@@ -27,8 +28,8 @@ void KLTApplication::notifyEventForOtherWindow(Event* event) {
         delegate->performSelector(SEL("window:eventForOtherWindow:"), popUp.get(), event);
         return;
     }
-    if (popUp->respondsToSelector(SEL("eventForOtherWindow:"))) {
-        popUp->performSelector(SEL("eventForOtherWindow:"), event);
+    if (KLTOtherWindowEvents* taker = KLTOtherWindowEvents::of(popUp.get())) {
+        taker->eventForOtherWindow(event);
         return;
     }
     // Left registered, the window would make every later event raise and the

@@ -2,7 +2,7 @@
 // The application class of the program: while a pop-up window is registered,
 // every event meant for another window, or for none, and a hide request go
 // first to the pop-up window's delegate (window:eventForOtherWindow:) or else
-// to the pop-up window itself (eventForOtherWindow:), and are then handled as
+// to the pop-up window itself (a KLTOtherWindowEvents), and are then handled as
 // usual: a click elsewhere both closes the pop-up and acts.
 #include "appkit/Application.h"
 

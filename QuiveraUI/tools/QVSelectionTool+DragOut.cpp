@@ -1,6 +1,7 @@
 // Dragging graphics out of a page: they go onto the drag pasteboard, with a
 // translucent picture of them under the pointer, to other documents or
 // other programs.
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
 #include "QuiveraUI/styles/controls/Image+QVAlphaFraction.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
@@ -28,12 +29,9 @@ constexpr float dragImageOpacity = 0.85f;
 
 // The zoom of the document in the main window, 1 when it has none.
 float mainDocumentZoom() {
-    static const SEL documentZoom("documentZoom");
     Application* app = Application::existing();
-    Window* window = app ? app->mainWindow() : nullptr;
-    Object* controller = window ? window->windowController() : nullptr;
-    if (!controller || !controller->respondsToSelector(documentZoom)) return 1.0f;
-    return fromObject<float>(controller->performSelector(documentZoom).get());
+    QVPageWindowController* controller = QVPageWindowController::ofWindow(app ? app->mainWindow() : nullptr);
+    return controller ? controller->documentZoom() : 1.0f;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenBrowserCell.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenSource.h"
+#include "QuiveraUI/inspection/merge-tokens/QVReportGroupTokenSource.h"
 
 #include "QVKApplication/scrolling/KLTCustomClipView.h"
 #include "QVKApplication/tables/KLTDragInsertionTableView.h"
@@ -154,8 +155,7 @@ void QVTokenChooserController::setAnnotation(const std::string& text) {
 
 namespace {
 
-// The palette's page that follows a report group: any valid source answering
-// staticReportGroup, reached by selector as it need not be a database page.
+// The palette's page that follows a report group.
 QVMergeTokenSource* tokenChooserReportGroupSource(ZNRBaseReportGroup* group) {
     return group ? QVMergeTokenManager::sharedMergeTokenManager()->validReportGroupMergeTokenSourceForDocument(
                        group->document())
@@ -168,10 +168,10 @@ void QVTokenChooserController::activateDatabaseMergeTokenSourceForReportGroup(ZN
     if (active_) raise(NSInternalInconsistencyException, "can't reactivate merge token source");
     active_ = true;
     QVMergeTokenSource* source = tokenChooserReportGroupSource(group);
-    if (!source) return;
-    oldMergeTokenSourceReportGroup_ =
-        Ref<ZNRBaseReportGroup>(dynamicCast<ZNRBaseReportGroup>(source->performSelector("staticReportGroup").get()));
-    if (source->respondsToSelector("setReportGroup:")) source->performSelector("setReportGroup:", group);
+    QVReportGroupTokenSource* following = QVReportGroupTokenSource::of(source);
+    if (!following) return;
+    oldMergeTokenSourceReportGroup_ = Ref<ZNRBaseReportGroup>(following->staticReportGroup());
+    following->setReportGroup(group);
     QVMergeTokenManager* manager = QVMergeTokenManager::sharedMergeTokenManager();
     manager->selectMergeTokenSource(source);
     manager->showMergeTokenPanel(nullptr);
@@ -181,9 +181,8 @@ void QVTokenChooserController::deactivateDatabaseMergeTokenSourceForReportGroup(
     if (!active_) return;
     active_ = false;
     Ref<ZNRBaseReportGroup> previous = std::move(oldMergeTokenSourceReportGroup_);
-    if (QVMergeTokenSource* source = tokenChooserReportGroupSource(group);
-        source && source->respondsToSelector("setReportGroup:"))
-        source->performSelector("setReportGroup:", previous.get());
+    QVReportGroupTokenSource* following = QVReportGroupTokenSource::of(tokenChooserReportGroupSource(group));
+    if (following) following->setReportGroup(previous.get());
 }
 
 bool QVTokenChooserController::chooseMergeTokens() {

@@ -4,6 +4,8 @@
 // untitled and welcome documents, default panels), answers the platform's
 // open requests, follows the current document for the colour panel, and
 // cleans up at quit. It is also the target of the trace.
+#include "QuiveraUI/QVSamplesMenuOwner.h"
+
 #include "appkit/TextView.h"
 #include "appkit/Window.h"
 #include "foundation/runtime/Format.h"
@@ -25,7 +27,7 @@ class WindowController;
 } // namespace ns
 class ZNRDocument;
 
-class NS_EXPORT Controller : public ns::Object {
+class NS_EXPORT Controller : public ns::Object, public QVSamplesMenuOwner {
     NS_OBJECT(Controller, ns::Object)
     static void describeClass(ns::ClassBuilder<Controller>& b);
 
@@ -74,7 +76,7 @@ class NS_EXPORT Controller : public ns::Object {
 
     // Menus and panels.
     ns::MenuItem* samplesMenuItem() const;
-    ns::Menu* samplesMenu() const;
+    ns::Menu* samplesMenu() const override;
     std::string buildVersion() const;
     void makeSampleDocumentsMenu();
     void determineDebugMenu();

@@ -32,11 +32,6 @@ int TestTokenSource::reverts() const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), "revert"));
 }
 
-void ReportGroupTokenSource::describeClass(ClassBuilder<ReportGroupTokenSource>& b) {
-    b.method(
-        "staticReportGroup", +[](ReportGroupTokenSource*) -> Object* { return nullptr; });
-}
-
 Ref<ZNRMergeToken> namedToken(const std::string& name, const char* valueClass) {
     return ZNRMergeToken::mergeToken("Customer", "key", valueClass ? valueClass : ZNRValueClassNameString,
                                      name);

@@ -3,6 +3,7 @@
 // fresh merge-token manager that holds only the sources a test adds.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
+#include "QuiveraUI/inspection/merge-tokens/QVReportGroupTokenSource.h"
 #include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
 
 #include "QuiveraEngine/documents/ZNRDocument.h"
@@ -42,10 +43,12 @@ protected:
     TestTokenSource() = default;
 };
 
-// A source of a report group's tokens (answers staticReportGroup).
-class ReportGroupTokenSource : public TestTokenSource {
+// A source of a report group's tokens that follows the selection.
+class ReportGroupTokenSource : public TestTokenSource, public QVReportGroupTokenSource {
     NS_OBJECT(ReportGroupTokenSource, TestTokenSource)
-    static void describeClass(ns::ClassBuilder<ReportGroupTokenSource>& b);
+    static void describeClass(ns::ClassBuilder<ReportGroupTokenSource>&) {}
+    ZNRBaseReportGroup* staticReportGroup() const override { return nullptr; }
+    void setReportGroup(ZNRBaseReportGroup*) override {}
 
 protected:
     ReportGroupTokenSource() = default;

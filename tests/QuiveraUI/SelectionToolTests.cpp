@@ -4,6 +4,7 @@
 // out onto the drag pasteboard, and the band's pixel-centred outline.
 #include "PageEditorFixture.h"
 
+#include "QuiveraUI/documents/page-editor/QVPageWindowController.h"
 #include "QuiveraUI/tools/QVSelectionTool.h"
 #include "QuiveraUI/tools/QVTemporaryRectangle.h"
 
@@ -66,11 +67,16 @@ protected:
 NS_DEFINE_CLASS(HandOffTool)
 
 // The window controller of the main window, as far as the drag image asks it.
-class ZoomingController : public Object {
+class ZoomingController : public Object, public QVPageWindowController {
     NS_OBJECT(ZoomingController, Object)
-    static void describeClass(ClassBuilder<ZoomingController>& b) {
-        b.method("documentZoom", +[](ZoomingController* c) { return c->zoom; });
-    }
+    static void describeClass(ClassBuilder<ZoomingController>&) {}
+    float documentZoom() const override { return zoom; }
+    ZNRDocumentView* documentView() const override { return nullptr; }
+    ZNRPageView* selectedPageView() const override { return nullptr; }
+    void setDocumentZoomToCenter(float, Point) override {}
+    void setDocumentZoomPercentage(unsigned) override {}
+    bool canZoomIn() const override { return false; }
+    bool canZoomOut() const override { return false; }
     float zoom = 1;
 
 protected:

@@ -4,6 +4,7 @@
 #include "ModelInspectorFixture.h"
 
 #include "QuiveraUIReporting/QVReportGroupBreakItemEditor.h"
+#include "QuiveraUIReporting/QVReportGroupEditorHost.h"
 #include "QuiveraUIReporting/QVReportGroupSortOrderingEditor.h"
 #include "QuiveraUIReporting/QVReportGroupTotalItemEditor.h"
 
@@ -59,14 +60,13 @@ std::vector<std::string> sortKeys(ZNRBaseReportGroup* group) {
 }
 
 // A host that answers one group and counts its `ok:`s, and can go away.
-class OneGroupHost : public QVInspector {
+class OneGroupHost : public QVInspector, public QVReportGroupEditorHost {
     NS_OBJECT(OneGroupHost, QVInspector)
-    static void describeClass(ClassBuilder<OneGroupHost>& b) {
-        b.method("selectedReportGroup", +[](OneGroupHost* self) { return self->group.get(); })
-            .method("ok:", +[](OneGroupHost* self, Object*) { ++self->oks; });
-    }
+    static void describeClass(ClassBuilder<OneGroupHost>&) {}
 
 public:
+    ZNRBaseReportGroup* selectedReportGroup() const override { return group.get(); }
+    void ok(Object*) override { ++oks; }
     Ref<ZNRBaseReportGroup> group;
     int oks = 0;
 

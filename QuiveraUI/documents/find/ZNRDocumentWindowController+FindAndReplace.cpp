@@ -51,7 +51,7 @@ int findPanelTagOf(Object* sender) {
 KLTTextFinder* documentTextFinder() {
     if (Class* cls = Class::named("QVTextFinder");
         cls && cls->isSubclassOfClass(KLTTextFinder::classObject()))
-        return dynamicCast<KLTTextFinder>(cls->performSelector("sharedInstance").get());
+        return metaclassCast<KLTTextFinder>(cls)->sharedInstance();
     return KLTTextFinder::sharedInstance();
 }
 

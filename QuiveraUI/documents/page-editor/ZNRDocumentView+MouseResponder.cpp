@@ -19,10 +19,9 @@ Ref<Object> documentViewDefaultMenuForEvent(ZNRDocumentView*, Event*) {
     return nullptr;
 }
 
+// A tool's menu: the document view has none of its own (its default menu is nil).
 Ref<Object> documentViewMenuForEvent(ZNRDocumentView* view, Event* event) {
-    if (Ref<Object> menu = QVPageEventRoute::route().menuForEventInDocumentView(event, view)) return menu;
-    static const SEL defaultMenu("defaultMenuForEvent:");
-    return view->respondsToSelector(defaultMenu) ? view->performSelector(defaultMenu, event) : nullptr;
+    return QVPageEventRoute::route().menuForEventInDocumentView(event, view);
 }
 
 } // namespace

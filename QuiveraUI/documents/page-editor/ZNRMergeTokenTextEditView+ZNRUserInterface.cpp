@@ -168,9 +168,7 @@ NS_DEFINE_CATEGORY(ZNRRegisterMergeTokenTextEditViewUserInterface) {
         .method("_doDeletionWarningIfNecessaryForTokens:",
                 &ZNRMergeTokenTextEditViewDoDeletionWarningIfNecessaryForTokens)
         .method("cancelOperation:", &ZNRMergeTokenTextEditViewCancelOperation)
-        .method(
-            "_cancelKey:", +[](ZNRMergeTokenTextEditView* self,
-                               Object* sender) { self->performSelector("cancelOperation:", sender); })
+        .method("_cancelKey:", &ZNRMergeTokenTextEditViewCancelOperation)
         .method("changeColor:", &ZNRMergeTokenTextEditViewChangeColor)
         .method("_updateTipWindowWithToken:", &ZNRMergeTokenTextEditViewUpdateTipWindowWithToken)
         .method("mouseDown:", &ZNRMergeTokenTextEditViewMouseDown);

@@ -1,5 +1,6 @@
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView+TextManagementActions.h"
 
+#include "QuiveraUI/Support/ColorPanel+SetPanelColor.h"
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/page-editor/ZNRPageEditorView.h"
@@ -11,6 +12,7 @@
 #include "QuiveraEngine/pages/ZNRPage.h"
 
 #include "appkit/Application.h"
+#include "appkit/ColorPanel.h"
 #include "appkit/FontManager.h"
 #include "appkit/MenuItem.h"
 #include "appkit/Window.h"
@@ -176,9 +178,8 @@ int ZNRPageEditorViewChangeColorChanges(ZNRPageEditorView* view) {
 
 void ZNRPageEditorViewChangeColor(ZNRPageEditorView* view, Object* sender) {
     using namespace textManagementActions;
-    static const SEL settingPanelColor("isSettingPanelColor");
-    if (sender && sender->respondsToSelector(settingPanelColor) &&
-        fromObject<bool>(sender->performSelector(settingPanelColor).get()))
+    // The system showing a colour in the panel is no choice of the user's.
+    if (auto* panel = dynamicCast<ColorPanel>(sender); panel && QVColorPanelIsSettingPanelColor(panel))
         return;
     if (!ZNRPageEditorViewLayerIsUnlocked(view)) return;
     if (fontPanelIsKey(view)) return ZNRPageEditorViewChangeTextColor(view, sender);

@@ -85,11 +85,10 @@ void QVToolbarItemLayerSelect::configureLayerSelectPopUpFromDocument(ZNRDocument
 }
 
 void QVToolbarItemLayerSelect::validate() {
-    static const SEL selectLayerSel("selectLayer:"), pageSel("page"), selectedLayerSel("selectedLayer");
-    Object* target = QVWindowTargetForToolbarAction(popUp_->window(), selectLayerSel, nullptr, this);
-    ZNRPage* page = target && target->respondsToSelector(pageSel) && target->respondsToSelector(selectedLayerSel)
-                        ? dynamicCast<ZNRPage>(target->performSelector(pageSel).get())
-                        : nullptr;
+    // The page view that would take the pop-up's selectLayer:.
+    auto* view = dynamicCast<ZNRPageView>(QVWindowTargetForToolbarAction(
+        popUp_->window(), NS_ACTION(ZNRPageEditorView::selectLayer).selector(), nullptr, this));
+    ZNRPage* page = view ? view->page() : nullptr;
     if (page && page->selectedLayer()) {
         popUp_->popUpCell()->setTitle(page->selectedLayer()->layerName());
         popUp_->setEnabled(true);

@@ -1,6 +1,7 @@
 #include "QuiveraUI/documents/window/DocumentWindowCommands.h"
 #include "QuiveraUI/documents/window/ZNRDocument+UIWindowController.h"
 
+#include "QuiveraUI/documents/page-editor/ZNRDocument+ZNRChangeColorBehaviour.h"
 #include "QuiveraUI/documents/window/ZNRDocumentWindowController.h"
 
 #include "QVKFoundation/appkit/Object+KLTMenuValidation.h"
@@ -38,10 +39,7 @@ bool validateAlways(ZNRDocument*, MenuItem*) {
 bool validateSetChangeColorMode(ZNRDocument* document, MenuItem* item) {
     int mode = item->representedObject() ? fromObject<int>(item->representedObject())
                                          : static_cast<int>(item->tag());
-    int current = 0;
-    if (document->respondsToSelector("changeColorChanges"))
-        current = fromObject<int>(document->performSelector("changeColorChanges").get());
-    item->setState(mode == current ? OnState : OffState);
+    item->setState(mode == ZNRDocumentChangeColorChanges(document) ? OnState : OffState);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "QuiveraUI/inspection/inspectors/QVInspectorSubEditor.h"
 
+#include "QuiveraUI/inspection/inspectors/QVInspector.h"
 #include "QuiveraUI/inspection/inspectors/QVInspectorNibChecks.h"
 
 #include "QVKFoundation/appkit/Bundle+KLTNibLoading.h"
@@ -39,9 +40,7 @@ std::string QVInspectorSubEditor::nibName() const {
 }
 
 void QVInspectorSubEditor::controlTextDidEndEditing(Notification* notification) {
-    static const SEL endEditing("controlTextDidEndEditing:");
-    if (Object* host = delegate_.get(); host && host->respondsToSelector(endEditing))
-        host->performSelector(endEditing, notification);
+    if (auto* host = dynamicCast<QVInspector>(delegate_.get())) host->controlTextDidEndEditing(notification);
 }
 
 void QVInspectorSubEditor::awakeFromNib() {

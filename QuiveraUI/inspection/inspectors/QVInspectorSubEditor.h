@@ -35,7 +35,7 @@ class NS_EXPORT QVInspectorSubEditor : public ns::Object {
     virtual void didDetach() {}
     virtual void willAttach() {}
     virtual void didAttach() {}
-    // Hands the end of an edit to the host, whose end-of-editing handling applies.
+    // Hands the end of an edit to the host inspector, whose end-of-editing handling applies.
     void controlTextDidEndEditing(ns::Notification* notification);
     virtual void awakeFromNib();
 

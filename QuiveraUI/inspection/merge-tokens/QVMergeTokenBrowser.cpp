@@ -27,7 +27,7 @@ namespace {
 KLTTextFinder* tokenBrowserFinder() {
     if (Class* cls = Class::named("QVTextFinder");
         cls && cls->isSubclassOfClass(KLTTextFinder::classObject()))
-        return dynamicCast<KLTTextFinder>(cls->performSelector("sharedInstance").get());
+        return metaclassCast<KLTTextFinder>(cls)->sharedInstance();
     return KLTTextFinder::sharedInstance();
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "QuiveraUI/Support/QVLocalizedString.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
+#include "QuiveraUI/inspection/merge-tokens/QVReportGroupTokenSource.h"
 
 #include "QVKFoundation/KLTSubclassesOfClass.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
@@ -102,10 +103,9 @@ QVMergeTokenManager::validMergeTokenSourcesForDocument(ZNRDocument* document) {
 }
 
 QVMergeTokenSource* QVMergeTokenManager::validReportGroupMergeTokenSourceForDocument(ZNRDocument* document) {
-    static const SEL staticReportGroup("staticReportGroup");
     std::vector<Ref<QVMergeTokenSource>> valid = validMergeTokenSourcesForDocument(document);
     for (auto it = valid.rbegin(); it != valid.rend(); ++it)
-        if ((*it)->respondsToSelector(staticReportGroup)) return it->get();
+        if (QVReportGroupTokenSource::of(it->get())) return it->get();
     return nullptr;
 }
 

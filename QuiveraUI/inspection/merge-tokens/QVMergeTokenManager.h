@@ -38,7 +38,7 @@ class NS_EXPORT QVMergeTokenManager : public QVPanelManager {
     QVMergeTokenSource* mergeTokenSourceWithName(const std::string& name) const;
     // Makes the document current; the sources valid for it, in registration order.
     std::vector<ns::Ref<QVMergeTokenSource>> validMergeTokenSourcesForDocument(ZNRDocument* document);
-    // The last valid source that answers staticReportGroup, or nil.
+    // The last valid source that is a QVReportGroupTokenSource, or nil.
     QVMergeTokenSource* validReportGroupMergeTokenSourceForDocument(ZNRDocument* document);
 
     // ---- The palette.

@@ -8,7 +8,6 @@
 #include "QVKPreferences/KLTPreference.h"
 #include "QuiveraEngine/ZNREngineConstants.h"
 #include "QuiveraEngine/tokens/ZNRMergeToken.h"
-#include "appkit/Application.h"
 #include "appkit/Nib.h"
 #include "appkit/View.h"
 #include "foundation/files/Bundle.h"
@@ -113,8 +112,7 @@ void QVSimpleMergeTokenSource::revert(Object* sender) {
 void QVSimpleMergeTokenSource::findAction(Object*) {
     if (!browser_) return;
     if (Window* window = browser_->window()) window->makeFirstResponder(browser_.get());
-    if (Application* app = Application::existing())
-        app->sendAction(SEL("orderFrontFindPanel:"), browser_.get(), nullptr);
+    browser_->orderFrontFindPanel(nullptr);
 }
 
 Ref<String> QVSimpleMergeTokenSource::browserKeySearchAgentInspectorTitle(Object*) const {

@@ -1,5 +1,6 @@
 // Dragging an appearance out of a swatch cell and dropping one in.
 #include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
+#include "QuiveraUI/styles/appearances/QVSwatchControlDragState.h"
 
 #include "QuiveraUI/styles/controls/Image+QVAlphaFraction.h"
 
@@ -24,11 +25,6 @@ using namespace ns;
 
 namespace {
 constexpr float swatchDragImageAlpha = 0.85f;
-
-// The drag state lives with the control the cell is dragged from or dropped on.
-void tellSwatchControl(View* view, const char* selector, Object* cell) {
-    if (view && view->respondsToSelector(selector)) view->performSelector(selector, cell);
-}
 } // namespace
 
 bool QVAppearanceSwatchCell::acceptsMouseDownAtPointInView(Event* event, Point point, View* view) {
@@ -63,12 +59,12 @@ void QVAppearanceSwatchCell::initiateDragFromLocationInFrameOfView(Event* event,
                                                                    View* view) {
     Ref<Image> image = draggedImageWithFrame(frame);
     Ref<View> keepView(view);
-    tellSwatchControl(view, "setDragSourceCell:", this);
+    QVSwatchControlSetDragSource(view, this);
     Pasteboard* pasteboard = Pasteboard::pasteboardWithName(NSDragPboard);
     pasteboard->declareTypes(stringsOf(pasteboardTypes().get()), nullptr);
     setDataForDragPasteboard(pasteboard);
     view->dragImage(image.get(), location, {0, 0}, event, pasteboard, this, true);
-    tellSwatchControl(view, "setDragSourceCell:", nullptr);
+    QVSwatchControlSetDragSource(view, nullptr);
 }
 
 void QVAppearanceSwatchCell::terminateDrag() { Pasteboard::pasteboardWithName(NSDragPboard)->declareTypes({}, nullptr); }
@@ -116,7 +112,7 @@ bool QVAppearanceSwatchCell::performDragOperationControlView(DraggingInfo* info,
     Ref<Dictionary> dropped = ZNRAppearanceFromPasteboard(info->draggingPasteboard());
     if (!dropped) {
         // Nothing readable came: the cell keeps its own, and loses its drop ring.
-        tellSwatchControl(view, "setDragDestinationCell:", nullptr);
+        QVSwatchControlSetDragDestination(view, nullptr);
         return false;
     }
     setAppearance(dropped.get());

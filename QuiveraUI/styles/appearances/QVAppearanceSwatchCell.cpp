@@ -1,4 +1,5 @@
 #include "QuiveraUI/styles/appearances/QVAppearanceSwatchCell.h"
+#include "QuiveraUI/styles/appearances/QVSwatchControlDragState.h"
 
 #include "QuiveraEngine/styles/ZNRGraphicStyle+Pasteboard.h"
 #include "QuiveraEngine/styles/ZNRGraphicStyle.h"
@@ -139,11 +140,7 @@ void QVAppearanceSwatchCell::drawInteriorWithFrame(Rect frame, View* view) {
     drawGraphicWithFrame(r);
     GraphicsContext::restoreGraphicsState();
 
-    Object* control = view ? static_cast<Object*>(view) : controlView();
-    Object* destination = control && control->respondsToSelector("dragDestinationCell")
-                              ? control->performSelector("dragDestinationCell").get()
-                              : nullptr;
-    if (destination == this) {
+    if (QVSwatchControlDragDestination(view ? static_cast<Object*>(view) : controlView()) == this) {
         dragHighlightColor()->setStroke();
         dragHighlightPathInRect(r)->stroke();
     } else if (isHighlighted()) {

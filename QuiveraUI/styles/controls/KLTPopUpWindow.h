@@ -6,9 +6,11 @@
 // does anything elsewhere: the application (KLTApplication) tells it of
 // every event meant for another window while it is registered, which
 // bringing it to the front does. Closed, it is released.
+#include "QuiveraUI/Support/KLTOtherWindowEvents.h"
+
 #include "appkit/Panel.h"
 
-class NS_EXPORT KLTPopUpWindow : public ns::Panel {
+class NS_EXPORT KLTPopUpWindow : public ns::Panel, public KLTOtherWindowEvents {
     NS_OBJECT(KLTPopUpWindow, ns::Panel)
     static void describeClass(ns::ClassBuilder<KLTPopUpWindow>& b);
 
@@ -21,7 +23,7 @@ class NS_EXPORT KLTPopUpWindow : public ns::Panel {
     virtual bool shouldAnimateOutWithEventForOtherWindow(ns::Event* event);
     // What the application sends: nil (the application hides) closes at
     // once; an event closes with the shrinking animation when it should.
-    void eventForOtherWindow(ns::Event* event);
+    void eventForOtherWindow(ns::Event* event) override;
 
     bool canBecomeKeyWindow() const override { return true; }
     bool canBecomeMainWindow() const override { return false; }

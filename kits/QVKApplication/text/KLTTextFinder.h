@@ -25,7 +25,7 @@ inline constexpr unsigned KLTBackwardsSearch = 4;
 
 class NS_EXPORT KLTTextFinder : public ns::Object {
     NS_OBJECT(KLTTextFinder, ns::Object)
-    struct Meta : ns::Object::Meta {
+    struct NS_EXPORT Meta : ns::Object::Meta {
         // The process's finder, made on first use as an instance of the
         // class first asked (a subclass asked first takes over).
         KLTTextFinder* sharedInstance();

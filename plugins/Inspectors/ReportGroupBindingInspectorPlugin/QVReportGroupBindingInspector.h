@@ -11,6 +11,7 @@
 // since, is edited nowhere here. While another pane is shown the inspector
 // keeps no report group.
 #include "QuiveraUI/inspection/inspectors/QVInspector.h"
+#include "QuiveraUIReporting/QVReportGroupEditorHost.h"
 #include "appkit/Button.h"
 #include "appkit/PopUpButton.h"
 #include "appkit/SplitView.h"
@@ -26,7 +27,7 @@ class Box;
 class QVReportGroupEditor;
 class ZNRBaseReportGroup;
 
-class QVReportGroupBindingInspector : public QVInspector {
+class QVReportGroupBindingInspector : public QVInspector, public QVReportGroupEditorHost {
     NS_OBJECT(QVReportGroupBindingInspector, QVInspector)
     static void describeClass(ns::ClassBuilder<QVReportGroupBindingInspector>& b);
 
@@ -40,7 +41,7 @@ class QVReportGroupBindingInspector : public QVInspector {
 
     // ---- What the hosted editors ask (with `ok:` and `controlTextDidEndEditing:`).
     // The group the graphic is bound to itself, when the document holds it; else nil.
-    ZNRBaseReportGroup* selectedReportGroup() const;
+    ZNRBaseReportGroup* selectedReportGroup() const override;
 
     ZNRBaseReportGroup* effectiveReportGroup() const;
     // The document's groups listed in the pop-up.
