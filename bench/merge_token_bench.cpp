@@ -4,8 +4,8 @@
 // sorting the same tokens by display name alone, with where the switch's wall
 // time went besides its own processor time; inserting a token into a
 // 100 KB text being edited beside the text view's own insertText: of the
-// same template; a palette update that keeps the list beside the shown
-// source's own revert:.
+// same template and beside one key typed there; a palette update that keeps
+// the list beside the shown source's own revert:.
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenManager.h"
 #include "QuiveraUI/inspection/merge-tokens/QVMergeTokenPanel.h"
 #include "QuiveraUI/inspection/merge-tokens/QVSimpleMergeTokenSource.h"
@@ -198,6 +198,19 @@ void BM_TheTextViewsOwnInsertText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TheTextViewsOwnInsertText)->Unit(benchmark::kMicrosecond);
+
+// The reference for both: one key typed at the same place, as keyDown: hands
+// a letter to insertText:.
+void BM_AKeyTypedThere(benchmark::State& state) {
+    TokenScene& s = tokenScene();
+    Ref<String> key = String::with("x");
+    for (auto _ : state) {
+        s.textView->setSelectedRange(Range{insertionPoint, 0});
+        s.textView->insertText(key.get());
+        takeOut(s, 1);
+    }
+}
+BENCHMARK(BM_AKeyTypedThere)->Unit(benchmark::kMicrosecond);
 
 void BM_PaletteUpdateThatKeepsTheList(benchmark::State& state) {
     TokenScene& s = tokenScene();

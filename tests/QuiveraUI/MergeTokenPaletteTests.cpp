@@ -15,9 +15,11 @@
 #include "appkit/Button.h"
 #include "appkit/ButtonCell.h"
 #include "appkit/Color.h"
+#include "appkit/LayoutManager.h"
 #include "appkit/Matrix.h"
 #include "appkit/TextStorage.h"
 #include "appkit/TextView.h"
+#include "appkit/Window.h"
 #include "foundation/runloop/NotificationCenter.h"
 #include "foundation/runloop/UndoManager.h"
 #include "foundation/runtime/Exception.h"
@@ -271,6 +273,32 @@ TEST_F(QVMergeTokenPanelTest, InsertPutsTheTemplateAsTypingWithTheTokenOnTheTemp
     while (undo->canUndo())
         undo->undo();
     EXPECT_EQ(edited.view->string(), "Dear Sir") << "undone like typing";
+}
+
+TEST_F(QVMergeTokenPanelTest, InsertSizesTheViewToTheTextAndRedrawsTheLinesTheTokenMoved) {
+    // A view narrow enough that the token pushes "Sir" onto lines below.
+    auto source = add("Tokens", 0);
+    Ref<Window> window = harness.showWindow(Rect{{0, 0}, {300, 200}});
+    Ref<ZNRMergeTokenTextView> view = ZNRMergeTokenTextView::withFrame(Rect{{0, 0}, {70, 10}});
+    window->contentView()->addSubview(view.get());
+    view->setString("Dear Sir");
+    window->makeFirstResponder(view.get());
+    window->display();
+    const float oneLine = view->frame().size.height;
+    view->setSelectedRange(Range{4, 0});
+
+    source->insertMergeTokenInto(namedToken("Name").get(), view.get());
+    ASSERT_EQ(view->string(), "Dear " + namedToken("Name")->formattedTemplateString() + " Sir");
+    LayoutManager* manager = view->layoutManager();
+    float used = manager->usedRectForTextContainer(view->textContainer()).size.height;
+    EXPECT_GT(used, oneLine);
+    EXPECT_EQ(view->frame().size.height, used + 2 * view->textContainerInset().height) << "sized to its text";
+    Rect last = manager->lineFragmentRectForGlyphAtIndex(view->string().size() - 1);
+    last = OffsetRect(last, view->textContainerOrigin().x, view->textContainerOrigin().y);
+    bool redrawn = false;
+    for (const Rect& dirty : view->invalidRects())
+        redrawn = redrawn || !IsEmptyRect(IntersectionRect(dirty, InsetRect(last, 0, 1)));
+    EXPECT_TRUE(redrawn) << "the line \"Sir\" went to waits to be drawn";
 }
 
 TEST_F(QVMergeTokenPanelTest, InsertBeepsForAPlainTextViewOrAnImageTokenAndDoesNothingWithoutAWindow) {

@@ -28,17 +28,24 @@ void QVMergeTokenSource::insertMergeTokenInto(ZNRMergeToken* token, ZNRMergeToke
         TextStorage* storage;
         explicit EditingScope(TextStorage* s) : storage(s) { storage->beginEditing(); }
         ~EditingScope() { storage->endEditing(); }
-    } scope(textView->textStorage());
-    if (!before.empty()) textView->insertText(String::with(before).get());
-    unsigned start = textView->selectedRange().location;
-    textView->insertText(String::with(text).get());
-    unsigned end = textView->selectedRange().location;
-    if (!after.empty()) textView->insertText(String::with(after).get());
-    if (end < start) return;
-    Range tokenRange{start, end - start};
-    if (!textView->shouldChangeTextInRange(tokenRange, nullptr)) return;
-    textView->textStorage()->addAttribute(KLTMergeTokenAttributeName, token, tokenRange);
+    };
+    {
+        EditingScope scope(textView->textStorage());
+        if (!before.empty()) textView->insertText(String::with(before).get());
+        unsigned start = textView->selectedRange().location;
+        textView->insertText(String::with(text).get());
+        unsigned end = textView->selectedRange().location;
+        if (!after.empty()) textView->insertText(String::with(after).get());
+        Range tokenRange{start, end - start};
+        if (end >= start && textView->shouldChangeTextInRange(tokenRange, nullptr))
+            textView->textStorage()->addAttribute(KLTMergeTokenAttributeName, token, tokenRange);
+    }
+    // Only once the storage has processed the edits has its layout manager
+    // heard of them: the view then sizes itself to the text, marks the lines
+    // that changed for drawing and shows the insertion point, measured on
+    // the text as it now is.
     textView->didChangeText();
+    textView->scrollRangeToVisible(textView->selectedRange());
 }
 
 void QVMergeTokenSource::insertMergeToken(ZNRMergeToken* token) {
