@@ -77,6 +77,7 @@ std::shared_ptr<const ParagraphLayout> ParagraphLayoutCache::layout(const Attrib
 
     if (auto found = byHash_.find(hash); found != byHash_.end()) {
         if (!(found->second->key == key)) return made();
+        found->second->served = true;
         entries_.splice(entries_.begin(), entries_, found->second);
         return found->second->layout;
     }
@@ -85,13 +86,20 @@ std::shared_ptr<const ParagraphLayout> ParagraphLayoutCache::layout(const Attrib
         slot = hash;
         return made();
     }
-    if (entries_.size() >= capacity) {
-        byHash_.erase(entries_.back().hash);
-        entries_.pop_back();
-    }
+    if (entries_.size() >= capacity) dropLeastUseful();
     entries_.push_front({hash, std::move(key), made()});
     byHash_.emplace(hash, entries_.begin());
     return entries_.front().layout;
+}
+
+void ParagraphLayoutCache::dropLeastUseful() {
+    // Once every kept paragraph has been passed over, the oldest of them goes.
+    while (entries_.back().served) {
+        entries_.back().served = false;
+        entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
+    }
+    byHash_.erase(entries_.back().hash);
+    entries_.pop_back();
 }
 
 void ParagraphLayoutCache::clear() {

@@ -8,8 +8,14 @@
 //
 // Only paragraphs seen before are kept, so that text which never recurs (a
 // street and number, a postcode) does not push out the paragraphs that do;
-// the least recently used go past a fixed number. One cache for each thread:
-// pango's objects are not shared between threads.
+// and only those seen again within a reach of a few times the number kept,
+// since one that comes back only after more others than that would have
+// been pushed out before its next use. Past that number the least recently
+// used goes, but one that served since it was kept or last passed over is
+// passed over once more: a long merge's values that recur now and then (a
+// balance every 10,000 records) would otherwise push out the names that recur
+// on every few hundred labels. One cache for each thread: pango's objects are
+// not shared between threads.
 #include "appkit/AttributedString.h"
 
 #include <cstdint>
@@ -55,16 +61,20 @@ private:
         std::uint64_t hash;
         Key key;
         std::shared_ptr<const ParagraphLayout> layout;
+        // Drawn from the cache since it was kept or last passed over.
+        bool served = false;
     };
     using Entries = std::list<Entry>; // most recently used first
 
     static std::uint64_t hashOf(const Key& key);
+    void dropLeastUseful();
 
     Entries entries_;
     std::unordered_map<std::uint64_t, Entries::iterator> byHash_;
     // The hashes of paragraphs seen once, each in the slot its hash picks:
-    // a paragraph is kept when its hash is found there.
-    std::vector<std::uint64_t> seen_ = std::vector<std::uint64_t>(1u << 14);
+    // a paragraph is kept when its hash is found there. Its size is the
+    // reach: a hash stays about as long as that many others come in.
+    std::vector<std::uint64_t> seen_ = std::vector<std::uint64_t>(8 * capacity);
 };
 
 } // namespace ns

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -79,4 +80,23 @@ TEST(ParagraphLayoutCache, WhatChangesTheLayoutMakesAnother) {
         ASSERT_EQ(kept, firstParagraph(cachedLabel("Ana Kim\n12").get()));
         for (int seen = 0; seen < 3; ++seen) EXPECT_NE(layout(), kept) << difference;
     }
+}
+
+TEST(ParagraphLayoutCache, AParagraphThatServedOutlastsAStreamOfParagraphsKeptButNeverUsed) {
+    ns::ParagraphLayoutCache& cache = ns::ParagraphLayoutCache::shared();
+    cache.clear();
+    for (int seen = 0; seen < 2; ++seen) firstParagraph(cachedLabel("Ana Kim\n12").get());
+    Layout name = firstParagraph(cachedLabel("Ana Kim\n12").get()); // kept, and now served
+    // More values than the cache holds, each seen twice (so kept) and never again.
+    auto value = [](std::size_t i) { return cachedLabel(std::to_string(1000000 + i) + "\n"); };
+    Layout oldest;
+    for (std::size_t i = 0; i <= ns::ParagraphLayoutCache::capacity; ++i)
+        for (int seen = 0; seen < 2; ++seen) {
+            Layout layout = firstParagraph(value(i).get());
+            if (i == 0) oldest = layout;
+        }
+    EXPECT_EQ(cache.count(), ns::ParagraphLayoutCache::capacity);
+    EXPECT_EQ(firstParagraph(cachedLabel("Ana Kim\n12").get()), name);
+    // The oldest value kept went instead.
+    EXPECT_NE(firstParagraph(value(0).get()), oldest);
 }
