@@ -687,11 +687,7 @@ bool drawFillThenOutline(const ZNRGraphicStyle& first, const ZNRGraphicStyle& se
     settings->setMiterLimit(outline->miterLimit());
     settings->setFlatness(outline->flatness());
     line.configurePathWithWidth(settings, line.width() > 0 ? line.width() : KLTBezierPath::deviceHairlineWidth());
-    ns::GraphicsContext::saveGraphicsState();
-    fill.ink()->setFill();
-    line.setInkAttributesWithInk(nullptr);
-    ns::FillThenStrokePath(*outline, *settings);
-    ns::GraphicsContext::restoreGraphicsState();
+    ns::FillThenStrokePath(*outline, *settings, *fill.ink(), *line.ink());
     return true;
 }
 
