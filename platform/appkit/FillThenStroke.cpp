@@ -60,16 +60,20 @@ struct SolidLineSettings {
 } // namespace
 
 void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings, const Color& fill, const Color& stroke) {
-    GraphicsContext* context = GraphicsContext::currentContext();
-    if (!context || !context->drawsPlainShapes() || fill.isPatternColor() || stroke.isPatternColor()) {
-        GraphicsContext::saveGraphicsState();
-        fill.setFill();
-        stroke.setStroke();
-        path.fill();
-        path.strokeWithLineSettingsOf(&lineSettings);
-        GraphicsContext::restoreGraphicsState();
+    if (!fill.isPatternColor() && !stroke.isPatternColor() &&
+        FillThenStrokePlainPath(path, lineSettings, fill.rgba(), stroke.rgba()))
         return;
-    }
+    GraphicsContext::saveGraphicsState();
+    fill.setFill();
+    stroke.setStroke();
+    path.fill();
+    path.strokeWithLineSettingsOf(&lineSettings);
+    GraphicsContext::restoreGraphicsState();
+}
+
+bool FillThenStrokePlainPath(const BezierPath& path, const BezierPath& lineSettings, const RGBA& fill, const RGBA& stroke) {
+    GraphicsContext* context = GraphicsContext::currentContext();
+    if (!context || !context->drawsPlainShapes()) return false;
     // What the fill and the stroke set on the port is put back after, as
     // each of them puts back its own; the source always changes.
     cairo_t* cr = context->portKeepingState();
@@ -80,8 +84,7 @@ void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings, 
             cr, path.windingRule() == EvenOddWindingRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_new_path(cr);
         path.appendToCairo(cr);
-        const RGBA inside = fill.rgba();
-        cairo_set_source_rgba(cr, inside.red, inside.green, inside.blue, inside.alpha);
+        cairo_set_source_rgba(cr, fill.red, fill.green, fill.blue, fill.alpha);
         cairo_fill_preserve(cr);
         const bool dashed = !lineSettings.lineDashPattern().empty() || cairo_get_dash_count(cr) != 0;
         std::optional<CairoLineSettings> kept;
@@ -92,13 +95,13 @@ void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings, 
         } else {
             solid.emplace(cr, lineSettings);
         }
-        const RGBA line = stroke.rgba();
-        cairo_set_source_rgba(cr, line.red, line.green, line.blue, line.alpha);
+        cairo_set_source_rgba(cr, stroke.red, stroke.green, stroke.blue, stroke.alpha);
         cairo_stroke(cr);
         if (kept) kept->putBack(cr);
     }
     cairo_set_source(cr, source);
     cairo_pattern_destroy(source);
+    return true;
 }
 
 } // namespace ns

@@ -9,6 +9,7 @@
 namespace ns {
 
 class Color;
+struct RGBA;
 
 // Fills `path` in `fill`, then strokes it in `stroke` with `lineSettings`'
 // width, caps, joins, miter limit, flatness and dash (as
@@ -16,5 +17,9 @@ class Color;
 // the port's settings are left as they were.
 NS_EXPORT void FillThenStrokePath(const BezierPath& path, const BezierPath& lineSettings, const Color& fill,
                                   const Color& stroke);
+// The same on plain pixels only, in colours the caller read once and keeps;
+// false, with nothing drawn, on any other context.
+NS_EXPORT bool FillThenStrokePlainPath(const BezierPath& path, const BezierPath& lineSettings, const RGBA& fill,
+                                       const RGBA& stroke);
 
 } // namespace ns
