@@ -122,6 +122,9 @@ class NS_EXPORT Color : public Object {
     // The colour as red, green, blue, alpha; a pattern, having no one colour,
     // answers mid grey.
     RGBA rgba() const;
+    // Whether the colour is an image tiled, which draws as a pattern rather
+    // than as its rgba.
+    bool isPatternColor() const { return space_ == Space::Pattern; }
 
     // Make this the fill and stroke colour (set), or one of them, of the current context.
     void set() const;

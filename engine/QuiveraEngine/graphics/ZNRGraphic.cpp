@@ -373,6 +373,7 @@ void ZNRGraphic::setStyles(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles) 
     auto old = styles_;
     registerUndo([this, old] { setStyles(old); });
     styles_ = styles;
+    plainStylesRead_ = false;
     setPathIsInvalid(true);
     // A wider stroke reaches further than the old styles did.
     didChangeDrawing();
@@ -687,17 +688,52 @@ bool drawFillThenOutline(const ZNRGraphicStyle& first, const ZNRGraphicStyle& se
     settings->setMiterLimit(outline->miterLimit());
     settings->setFlatness(outline->flatness());
     line.configurePathWithWidth(settings, line.width() > 0 ? line.width() : KLTBezierPath::deviceHairlineWidth());
-    ns::GraphicsContext::saveGraphicsState();
-    fill.ink()->setFill();
-    line.setInkAttributesWithInk(nullptr);
-    ns::FillThenStrokePath(*outline, *settings);
-    ns::GraphicsContext::restoreGraphicsState();
+    ns::FillThenStrokePath(*outline, *settings, *fill.ink(), *line.ink());
     return true;
 }
 
 } // namespace
 
+std::optional<ZNRGraphic::PlainFillAndOutline>
+ZNRGraphic::readPlainFillAndOutline(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles) {
+    if (styles.size() != 2 || styles[0]->isa() != ZNRGraphicFillStyle::classObject() ||
+        styles[1]->isa() != ZNRGraphicLineStyle::classObject())
+        return std::nullopt;
+    const auto& fill = static_cast<const ZNRGraphicFillStyle&>(*styles[0]);
+    const auto& line = static_cast<const ZNRGraphicLineStyle&>(*styles[1]);
+    // Named colours follow the system's catalog, and patterns are images: both are read when drawn.
+    auto single = [](const ns::Color* colour) {
+        return colour && !colour->isPatternColor() && colour->colorSpaceName() != ns::NSNamedColorSpace;
+    };
+    if (line.clip() || !line.dash() || !line.dash()->isSolid() || !single(fill.ink()) || !single(line.ink()))
+        return std::nullopt;
+    return PlainFillAndOutline{fill.ink()->rgba(),
+                               line.ink()->rgba(),
+                               line.width(),
+                               static_cast<ns::LineCapStyle>(line.cap()),
+                               static_cast<ns::LineJoinStyle>(line.join()),
+                               static_cast<ns::WindingRule>(fill.windingRule())};
+}
+
+bool ZNRGraphic::drawPlainFillAndOutline(const ns::BezierPath* outline) const {
+    if (!plainStylesRead_) {
+        plainStyles_ = readPlainFillAndOutline(styles_);
+        plainStylesRead_ = true;
+    }
+    if (!plainStyles_ || !outline || outline->isEmpty() || plainStyles_->windingRule != outline->windingRule())
+        return false;
+    // Solid lines only: the settings' dash stays empty.
+    static ns::BezierPath* const settings = ns::make<ns::BezierPath>().detach();
+    settings->setLineWidth(plainStyles_->width > 0 ? plainStyles_->width : KLTBezierPath::deviceHairlineWidth());
+    settings->setLineCapStyle(plainStyles_->cap);
+    settings->setLineJoinStyle(plainStyles_->join);
+    settings->setMiterLimit(outline->miterLimit());
+    settings->setFlatness(outline->flatness());
+    return ns::FillThenStrokePlainPath(*outline, *settings, plainStyles_->fill, plainStyles_->line);
+}
+
 void ZNRGraphic::drawStyles(const ns::BezierPath* outline) const {
+    if (drawPlainFillAndOutline(outline)) return;
     for (std::size_t k = 0; k < styles_.size(); ++k) {
         if (k + 1 < styles_.size() && drawFillThenOutline(*styles_[k], *styles_[k + 1], outline)) {
             ++k;
@@ -785,6 +821,7 @@ ns::Ref<ns::Object> ZNRGraphic::initWithCoder(ns::Coder* coder) {
             if (!style) ns::raise(ns::NSInvalidArgumentException, "%@: an archived style is not a style", isa()->name());
             styles_.push_back(style);
         }
+        plainStylesRead_ = false;
     }
     if (coder->containsValueForKey("ZNRShadow")) {
         shadow_ = ns::dynamicCast<ZNRSimpleShadow>(coder->decodeObjectForKey("ZNRShadow"));

@@ -10,11 +10,13 @@
 // document's, reached through the owning layer or the containing graphic),
 // so callers only name the step.
 #include "appkit/BezierPath.h"
+#include "appkit/GraphicsContext.h"
 #include "foundation/runtime/Class.h"
 #include "foundation/runtime/Weak.h"
 #include "foundation/values/Geometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -359,5 +361,24 @@ private:
     bool highlighted_ = false;
     bool highlightInterior_ = false;
 
+    // What a plain fill followed by a plain solid outline (most shapes)
+    // draws with, read from the two styles once until they change: a page
+    // of them draws without visiting a style, dash or colour per graphic.
+    struct PlainFillAndOutline {
+        ns::RGBA fill;
+        ns::RGBA line;
+        float width;
+        ns::LineCapStyle cap;
+        ns::LineJoinStyle join;
+        ns::WindingRule windingRule;
+    };
+    mutable std::optional<PlainFillAndOutline> plainStyles_;
+    mutable bool plainStylesRead_ = false;
+
     void setHighlight(bool highlighted, bool interior);
+    // The settings of `styles` when they are one plain fill and one solid
+    // outline in single colours, not clipping; nothing for any other list.
+    static std::optional<PlainFillAndOutline> readPlainFillAndOutline(const std::vector<ns::Ref<ZNRGraphicStyle>>& styles);
+    // Draws `outline` from `plainStyles_` on plain pixels; whether it did.
+    bool drawPlainFillAndOutline(const ns::BezierPath* outline) const;
 };

@@ -229,18 +229,23 @@ void ZNRPageView::drawPageInRect(Rect rect, bool onScreen) const {
     if (onScreen) {
         // Drag highlights: the outline, and a tint over the graphic when its
         // inside is what would receive the drop.
+        // The layers' own lists are walked in place: a page of thousands
+        // is not copied for the few graphics a drag highlights.
         const bool highlights = shouldDrawHighlightsForGraphics();
-        for (const auto& graphic : highlights ? page_->allGraphics() : ZNRGraphicList{}) {
-            if (!graphic->isHighlighted() && !graphic->highlightsInterior()) continue;
-            auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
-            if (graphic->highlightsInterior()) {
-                GraphicsContext::saveGraphicsState();
-                Color::colorWithCalibratedRed(0.2, 0.4, 1.0, 0.25)->setFill();
-                BezierPath::fillRect(baseBoundingBoxForGraphic(graphic.get()));
-                GraphicsContext::restoreGraphicsState();
+        for (const auto& layer : page_->layers()) {
+            if (!highlights) break;
+            for (const auto& graphic : layer->graphics()) {
+                if (!graphic->isHighlighted() && !graphic->highlightsInterior()) continue;
+                auto* meta = metaclassCast<ZNRGraphic>(graphic->isa());
+                if (graphic->highlightsInterior()) {
+                    GraphicsContext::saveGraphicsState();
+                    Color::colorWithCalibratedRed(0.2, 0.4, 1.0, 0.25)->setFill();
+                    BezierPath::fillRect(baseBoundingBoxForGraphic(graphic.get()));
+                    GraphicsContext::restoreGraphicsState();
+                }
+                if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
+                    strokeGraphicOutline(graphic.get(), highlight.get());
             }
-            if (Ref<ZNRGraphicStyle> highlight = meta->highlightStrokeStyle())
-                strokeGraphicOutline(graphic.get(), highlight.get());
         }
         // A page keeps its selection while another page is the selected one,
         // but only the selected page shows it: an outline left on another page

@@ -250,6 +250,31 @@ TEST(PageViewDrawing, PageColourUnderEverythingAndSelectionOnlyOnScreen) {
     EXPECT_TRUE(drawingNear(drawn.at(47, 27), {0, 255, 0, 255})) << "control points turned off for the graphic";
 }
 
+// A graphic draws from what it read of its styles until the list changes:
+// each new list shows at the next draw, from a plain fill and outline to
+// another, to a fill alone, to a dashed line, and back.
+TEST(PageViewDrawing, EachChangeOfStylesShowsAtTheNextDraw) {
+    DrawnPage drawn;
+    auto shape = drawingBox({{20, 20}, {60, 40}}, {fill(1, 0, 0), stroke(4)});
+    drawn.page->addGraphic(shape.get());
+    struct Step {
+        std::vector<Ref<ZNRGraphicStyle>> styles;
+        DrawnPixel inside, onEdge;
+    };
+    const Step steps[] = {{{fill(1, 0, 0), stroke(4)}, red, black},
+                          {{fill(0, 0, 1), stroke(4)}, {0, 0, 255, 255}, black},
+                          {{fill(0, 1, 0)}, {0, 255, 0, 255}, white},
+                          {{fill(0, 0, 1), stroke(4, ZNRDash::dash_3_3().get())}, {0, 0, 255, 255}, black},
+                          {{fill(1, 0, 0), stroke(4)}, red, black}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        shape->setStyles(step.styles);
+        drawn.draw(true);
+        EXPECT_TRUE(drawingNear(drawn.at(50, 40), step.inside));
+        EXPECT_TRUE(drawingNear(drawn.at(19, 21), step.onEdge));
+    }
+}
+
 TEST(PageViewDrawing, HiddenAndUnprintableLayersAreLeftOut) {
     DrawnPage drawn;
     drawn.page->addGraphic(drawingBox({{20, 20}, {40, 30}}, {fill(1, 0, 0)}).get());
