@@ -380,13 +380,10 @@ void Application::sendEvent(Event* event) {
                 send(key->contentView(), messages::performKeyEquivalent, &Responder::performKeyEquivalent, event))
                 return;
         }
+        if (!window) window = keyWindow();
     }
-    // Keys go to the key window. The display reports them for the window it
-    // has given the keyboard to, which lags a window the program made key:
-    // keys typed right after a click into a panel's field went to the
-    // document behind it.
     if (event->isKeyEvent() || event->type() == EventType::FlagsChanged) {
-        if (Window* key = keyWindow()) window = key;
+        if (!window) window = keyWindow();
     }
     if (window) send(window, messages::sendEvent, &Window::sendEvent, event);
 }

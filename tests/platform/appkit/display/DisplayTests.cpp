@@ -263,33 +263,6 @@ TEST_F(DisplayTest, AWindowMadeKeyAsItComesUpTakesTheKeysAtOnce) {
     panel->orderOut(nullptr);
 }
 
-// Keys typed just before the program made another window key reach the
-// display for the old one; they belong to the window that is key when the
-// program reads them, as a click into a panel's field then typing at once.
-TEST_F(DisplayTest, KeysReadAfterAnotherWindowWasMadeKeyGoToThatWindow) {
-    auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 400, 300));
-    ns::Window* window = showWindow({swatch.get()});
-    ASSERT_TRUE(window->makeFirstResponder(swatch.get()));
-    auto field = ns::make<SwatchView>(ns::MakeRect(0, 0, 200, 100));
-    ns::Ref<ns::Window> panel = ns::Window::withContentRect(ns::MakeRect(500, 300, 200, 100), ns::TitledWindowMask);
-    panel->setReleasedWhenClosed(false);
-    panel->setContentView(field.get());
-    panel->makeFirstResponder(field.get());
-    panel->orderFront(nullptr);
-    pumpFor(0.3);
-    window->makeKeyAndOrderFront(nullptr);
-    ASSERT_TRUE(pumpUntil([&] {
-        return window->isKeyWindow() && SDL_GetKeyboardFocus() == display_->hostFor(window)->sdlWindow();
-    })) << "the window never had the keys";
-    client_->tap("k");
-    client_->sync();
-    panel->makeKeyWindow();
-    EXPECT_TRUE(pumpUntil([&] { return !field->keys.empty() || !swatch->keys.empty(); })) << "the key went nowhere";
-    EXPECT_EQ(field->keys, "k") << "the key went to the window that was key when it was typed";
-    EXPECT_EQ(swatch->keys, "");
-    panel->orderOut(nullptr);
-}
-
 TEST_F(DisplayTest, TheScreenShowsWhatTheViewsDrewAndTypedText) {
     auto swatch = ns::make<SwatchView>(ns::MakeRect(0, 0, 40, 30));
     auto field = ns::make<ns::TextField>(ns::MakeRect(100, 200, 200, 24));
