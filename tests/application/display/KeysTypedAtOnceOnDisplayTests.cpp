@@ -68,6 +68,15 @@ TEST_P(KeysTypedAtOnceOnTheDisplay, ATabThenAShiftedLetterGoOnToTheNextField) {
 
     // Editing X: the field editor shows over the field with its text.
     published_views::clickIn(client, *xField);
+    // The keys follow once the display has given the keyboard to the panel
+    // the click made key: a window manager moves the focus a moment after the
+    // program asks, and X sends keys typed before then to the old window.
+    EXPECT_TRUE(xvfb::waitFor([&] {
+        std::optional<xvfb::Client::Titled> focused = client.focusedTitledWindow();
+        for (const published_views::Window& w : views.windows())
+            if (w.key) return focused && focused->title == w.title && w.title != "Keys.qvdoc";
+        return false;
+    }, 10)) << "the panel clicked into did not get the keyboard";
     client.tapWith("Control_L", "a");
     client.tap("5");
     ASSERT_TRUE(views.waitUntil([&](const std::vector<published_views::Window>& windows) {
